@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/core/Drink.h"
+#include "game/core/Glass.h"
+
+namespace game {
+
+// The single gameplay record of a run: catalogue, glass table and progress.
+struct GameplayData {
+    std::vector<Glass> Glasses;
+    std::vector<Drink> AllDrinks;
+    int32_t totalMoney = 0;
+    int32_t dailyCustomer = 0;
+    int32_t day = 0;
+    int32_t extraMoneyPerOrder = 0;
+    bool m_FirstOpen = false;
+
+    static void Describe(engine::TypeInfo& t);
+};
+
+}  // namespace game
