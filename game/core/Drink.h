@@ -21,8 +21,8 @@ struct Drink {
     int32_t glassID = 0;
     std::vector<int32_t> allDrinks;  // bottles to pour, last element first
     bool locked = false;
-    int32_t procces = 0;  // unlock progress in percent
-    std::string Icon;     // sprite name shown on the order panel
+    int32_t procces = 0;                       // unlock progress in percent
+    std::string Icon;                          // sprite name shown on the order panel
     const engine::Template* prefab = nullptr;  // drink model cloned by the unlock clip
 
     static void Describe(engine::TypeInfo& t);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/core/SaveData.h"
+
+namespace game {
+
+struct GameplayData;
+
+// Reads and writes the save file. Stateless.
+class SaveSystem {
+public:
+    static constexpr const char* kFileName = "UeZbSaMsGk.sero";
+
+    // The persistent data folder followed by "/UeZbSaMsGk.sero".
+    static std::string SavePath();
+    // Replaces the save file with the progress of _Data; a failed write keeps the old file.
+    static void SaveGame(const GameplayData& _Data);
+    // The saved record, or nothing when there is no usable save. A file that is there but
+    // unusable is moved aside (".damaged-<time>") so that the next save cannot destroy it.
+    static std::optional<SaveData> LoadGame();
+    // Copies a loaded record into the gameplay data. Saved arrays shorter than the catalogue
+    // leave the remaining drinks as authored; elements beyond the catalogue are ignored.
+    static void Restore(const SaveData& _save, GameplayData& _data);
+
+    // The file format, for the save tool and tests.
+    static std::vector<uint8_t> Encode(const SaveData& _save);
+    static std::optional<SaveData> Decode(std::span<const uint8_t> bytes, std::string& reason);
+    static bool WriteFile(const std::string& path, const SaveData& _save);
+    static std::optional<SaveData> ReadFile(const std::string& path, std::string& reason);
+};
+
+}  // namespace game

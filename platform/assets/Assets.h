@@ -1,0 +1,118 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/TypeInfo.h"
+
+namespace engine {
+
+class Engine;
+
+// Authored data by resource path, loaded once and kept for the whole run (records such as
+// the gameplay data are shared by every scene). Resource "Glasses/Glass3" is the file
+// <root>/resources/Glasses/Glass3.json.
+class Assets {
+public:
+    explicit Assets(std::filesystem::path root);
+    Assets(const Assets&) = delete;
+    Assets& operator=(const Assets&) = delete;
+    ~Assets();
+
+    const std::filesystem::path& Root() const { return m_root; }
+    // The engine that templates build their trial copies in while they are validated.
+    Engine* GetEngine() const { return m_engine; }
+    void SetEngine(Engine* engine) { m_engine = engine; }
+    std::filesystem::path ResourceFile(std::string_view resourcePath) const;
+    bool Exists(std::string_view resourcePath) const;
+
+    // Loads (or returns the cached) asset; a missing or malformed file throws LoadError.
+    template <class T>
+    T* Load(std::string_view resourcePath);
+    // The resource path an asset was loaded from ("" for one not loaded here).
+    std::string PathOf(const void* asset) const;
+
+    // Parses a JSON file below the root, failing with the file name on a syntax error.
+    nlohmann::json ReadJson(const std::filesystem::path& relative) const;
+
+    // The default asset root: BARTENDER_ASSETS in the environment, else the build's folder.
+    static std::filesystem::path DefaultRoot();
+
+private:
+    struct Holder {
+        virtual ~Holder() = default;
+    };
+    template <class T>
+    struct TypedHolder : Holder {
+        std::unique_ptr<T> value;
+    };
+
+    std::filesystem::path m_root;
+    Engine* m_engine = nullptr;
+    std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Holder>> m_cache;
+    std::map<const void*, std::string> m_paths;
+    std::set<std::pair<std::type_index, std::string>> m_loading;
+};
+
+// An asset type loads itself with `static std::unique_ptr<T> LoadAsset(const json&, LoadContext&)`;
+// a described record without one is read field by field.
+template <class T>
+concept SelfLoadingAsset = requires(const nlohmann::json& j, LoadContext& ctx) {
+    { T::LoadAsset(j, ctx) } -> std::same_as<std::unique_ptr<T>>;
+};
+
+template <class T>
+T* Assets::Load(std::string_view resourcePath) {
+    auto key = std::make_pair(std::type_index(typeid(T)), std::string(resourcePath));
+    if (auto it = m_cache.find(key); it != m_cache.end())
+        return static_cast<TypedHolder<T>*>(it->second.get())->value.get();
+    std::string relative = "resources/" + std::string(resourcePath) + ".json";
+    if (!m_loading.insert(key).second) throw LoadError(relative + ": refers to itself");
+    struct Done {
+        std::set<std::pair<std::type_index, std::string>>& loading;
+        std::pair<std::type_index, std::string> key;
+        ~Done() { loading.erase(key); }
+    } done{m_loading, key};
+    nlohmann::json json = ReadJson(relative);
+    LoadContext ctx(relative, this);
+    auto holder = std::make_unique<TypedHolder<T>>();
+    if constexpr (SelfLoadingAsset<T>) {
+        holder->value = T::LoadAsset(json, ctx);
+    } else {
+        static_assert(DescribedRecord<T>, "an asset type needs LoadAsset or Describe");
+        holder->value = std::make_unique<T>();
+        TypeInfo::Of<T>().ReadObject(holder->value.get(), json, ctx);
+    }
+    ctx.RunFixups();
+    T* raw = holder->value.get();
+    m_paths[raw] = std::string(resourcePath);
+    m_cache[key] = std::move(holder);
+    return raw;
+}
+
+template <DescribedRecord T>
+void FieldCodec<T>::Read(const nlohmann::json& j, T& v, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail("expected an object");
+    TypeInfo::Of<T>().ReadObject(&v, j, ctx);
+}
+
+template <class T>
+void FieldCodec<T*, std::enable_if_t<!std::is_base_of_v<Component, T> &&
+                                     !std::is_same_v<T, Node>>>::Read(const nlohmann::json& j,
+                                                                      T*& v, LoadContext& ctx) {
+    v = nullptr;
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
+    if (!j.is_string()) ctx.Fail("expected a resource path");
+    std::string path = j.get<std::string>();
+    if (!ctx.GetAssets().Exists(path)) ctx.Fail("no resource '" + path + "'");
+    v = ctx.GetAssets().Load<std::remove_const_t<T>>(path);
+}
+
+}  // namespace engine

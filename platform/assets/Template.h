@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/LoadContext.h"
+
+namespace engine {
+
+// A node template: an authored node tree cloned into the scene. A template file is a node
+// description, optionally {"extends": "Base/Path", "set": {"child/path": {...}}} to reuse a
+// base and override its placement, activity and component fields.
+class Template {
+public:
+    Template(std::string file, nlohmann::json node)
+        : m_file(std::move(file)), m_node(std::move(node)) {}
+
+    const std::string& File() const { return m_file; }
+    const nlohmann::json& NodeDescription() const { return m_node; }
+
+    static std::unique_ptr<Template> LoadAsset(const nlohmann::json& json, LoadContext& ctx);
+
+private:
+    std::string m_file;
+    nlohmann::json m_node;
+};
+
+// Applies {"child/path": {overrides}} to a node description (used by "extends" and by
+// template instances inside scenes).
+void ApplyOverrides(nlohmann::json& node, const nlohmann::json& overrides, LoadContext& ctx);
+
+}  // namespace engine

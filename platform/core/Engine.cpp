@@ -1,0 +1,253 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/assets/NodeBuilder.h"
+#include "platform/assets/Template.h"
+
+namespace engine {
+
+Engine::Engine(EngineOptions options)
+    : m_options(std::move(options)), m_assets(m_options.assetRoot) {
+    m_assets.SetEngine(this);
+}
+
+Engine::~Engine() {
+    UnloadScene();
+    // Services go in reverse order of creation; nodes are gone by now.
+    while (!m_services.empty())
+        m_services.pop_back();
+}
+
+void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+    m_hooks[phase].push_back(std::move(hook));
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    auto it = m_hooks.find(phase);
+    if (it == m_hooks.end()) return;
+    for (size_t i = 0; i < it->second.size(); ++i)
+        it->second[i]();
+}
+
+Node* Engine::CreateNode(std::string name, Node* parent) {
+    auto node = std::make_unique<Node>(*this, std::move(name));
+    Node* raw = node.get();
+    AdoptRoot(std::move(node));
+    if (parent) raw->SetParent(parent, false);
+    return raw;
+}
+
+void Engine::AdoptRoot(std::unique_ptr<Node> node) {
+    Node* raw = node.get();
+    raw->m_parent = nullptr;
+    m_roots.push_back(std::move(node));
+    MarkTreeChanged();
+    raw->UpdateHierarchyActivity(true);
+}
+
+Node* Engine::Instantiate(const Template& source, Node* parent) {
+    LoadContext ctx(source.File(), &m_assets);
+    NodeBuilder builder(*this, ctx);
+    std::unique_ptr<Node> root = builder.BuildTemplate(source.NodeDescription());
+    ctx.RunFixups();
+    Node* raw = root.get();
+    if (!parent) {
+        AdoptRoot(std::move(root));
+        return raw;
+    }
+    raw->m_parent = parent;
+    parent->m_children.push_back(std::move(root));
+    raw->m_worldDirty = true;
+    MarkTreeChanged();
+    raw->UpdateHierarchyActivity(parent->ActiveInHierarchy());
+    return raw;
+}
+
+void Engine::Destroy(Node* node) {
+    if (!node || node->m_destroyed) return;
+    node->m_destroyed = true;
+    m_pendingDestroy.push_back(node);
+}
+
+Node* Engine::FindNode(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (const auto& root : m_roots) {
+        if (root->Name() != head || root->m_destroyed) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (Node* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void Engine::TearDown(Node& node) {
+    for (auto& c : node.Components()) {
+        Component& component = *c;
+        if (component.IsLive()) {
+            component.m_live = false;
+            component.OnDeactivate();
+        }
+        component.StopAllSequences();
+        if (component.m_created && !component.m_destroyed) {
+            component.m_destroyed = true;
+            component.OnDestroy();
+        }
+        component.m_destroyed = true;
+    }
+    for (auto& child : node.Children())
+        TearDown(*child);
+}
+
+void Engine::DestroyPending() {
+    // Callbacks of destroyed components may destroy further nodes: repeat until settled.
+    for (int round = 0; round < 16 && !m_pendingDestroy.empty(); ++round) {
+        std::vector<Node*> pending;
+        pending.swap(m_pendingDestroy);
+        // Only the top-most destroyed nodes: their subtrees go with them.
+        std::vector<Node*> tops;
+        for (Node* n : pending) {
+            bool ancestorGoes = false;
+            for (Node* p = n->m_parent; p && !ancestorGoes; p = p->m_parent)
+                ancestorGoes = p->m_destroyed;
+            if (!ancestorGoes && std::find(tops.begin(), tops.end(), n) == tops.end())
+                tops.push_back(n);
+        }
+        for (Node* n : tops)
+            TearDown(*n);
+        for (Node* n : tops) {
+            std::unique_ptr<Node> owned = n->DetachFromParent();
+            if (Node* parent = n->m_parent) parent->InvalidateWorld();
+        }
+        MarkTreeChanged();
+    }
+}
+
+void Engine::UnloadScene() {
+    for (auto& root : m_roots)
+        root->m_destroyed = true;
+    for (auto& root : m_roots)
+        TearDown(*root);
+    m_roots.clear();
+    m_pendingDestroy.clear();
+    MarkTreeChanged();
+}
+
+int Engine::SceneCount() const {
+    nlohmann::json list = m_assets.ReadJson("scenes/scenes.json");
+    return list.is_array() ? static_cast<int>(list.size()) : 0;
+}
+
+void Engine::LoadScene(int buildIndex) {
+    m_pendingScene = buildIndex;
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    nlohmann::json list = m_assets.ReadJson("scenes/scenes.json");
+    if (!list.is_array() || buildIndex < 0 || buildIndex >= static_cast<int>(list.size()) ||
+        !list[static_cast<size_t>(buildIndex)].is_string())
+        throw LoadError("scenes/scenes.json: no scene with build index " +
+                        std::to_string(buildIndex));
+    std::string file =
+        "scenes/" + list[static_cast<size_t>(buildIndex)].get<std::string>() + ".json";
+    nlohmann::json scene = m_assets.ReadJson(file);
+    LoadContext ctx(file, &m_assets);
+    if (!scene.is_object() || !scene.contains("nodes") || !scene["nodes"].is_array())
+        ctx.Fail("a scene is {\"nodes\": [...]}");
+
+    // Build the whole scene first so that references between nodes resolve, then swap it in.
+    std::vector<std::unique_ptr<Node>> built;
+    ctx.resolveNode = [&built](std::string_view path) -> Node* {
+        size_t slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        for (auto& root : built)
+            if (root->Name() == head)
+                return slash == std::string_view::npos ? root.get()
+                                                       : root->Find(path.substr(slash + 1));
+        return nullptr;
+    };
+    NodeBuilder builder(*this, ctx);
+    {
+        ScopedPath at(ctx, "nodes");
+        for (size_t i = 0; i < scene["nodes"].size(); ++i) {
+            ScopedPath node(ctx, i);
+            built.push_back(builder.Build(scene["nodes"][i]));
+        }
+    }
+    ctx.RunFixups();
+    UnloadScene();
+    m_sceneIndex = buildIndex;
+    for (auto& root : built)
+        AdoptRoot(std::move(root));
+}
+
+const std::vector<Component*>& Engine::LiveOrder() {
+    if (!m_treeDirty) return m_order;
+    m_order.clear();
+    std::vector<Node*> stack;
+    for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->ActiveInHierarchy()) continue;
+        for (auto& c : n->Components())
+            if (c->IsLive()) m_order.push_back(c.get());
+        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    m_treeDirty = false;
+    return m_order;
+}
+
+std::vector<Component*> Engine::Snapshot() {
+    return LiveOrder();
+}
+
+void Engine::RunFixedStep() {
+    for (Component* c : Snapshot())
+        if (c->IsLive()) c->OnFixedStep();
+    RunHooks(FramePhase::Physics);
+}
+
+void Engine::RunFrameSteps() {
+    std::vector<Component*> order = Snapshot();
+    for (Component* c : order)
+        if (c->IsLive() && !c->m_firstFrameDone) {
+            c->m_firstFrameDone = true;
+            c->OnFirstFrame();
+        }
+    for (Component* c : order)
+        if (c->IsLive() && c->m_firstFrameDone) c->OnFrame();
+}
+
+void Engine::RunFrame(float realSeconds) {
+    int steps = m_clock.BeginFrame(realSeconds);
+    for (int i = 0; i < steps; ++i)
+        RunFixedStep();
+    RunHooks(FramePhase::Input);
+    RunFrameSteps();
+    m_sequences.ResumeTimed(m_clock.Time(), m_clock.FrameCount());
+    RunHooks(FramePhase::Animation);
+    RunHooks(FramePhase::Render);
+    m_sequences.ResumeEndOfFrame(m_clock.Time(), m_clock.FrameCount());
+    RunHooks(FramePhase::EndOfFrame);
+    DestroyPending();
+    if (m_pendingScene >= 0) {
+        int index = m_pendingScene;
+        m_pendingScene = -1;
+        LoadSceneNow(index);
+    }
+}
+
+void Engine::SendPause(bool paused) {
+    for (Component* c : Snapshot())
+        if (c->IsLive()) c->OnPause(paused);
+}
+
+void Engine::SendQuit() {
+    for (Component* c : Snapshot())
+        if (c->IsLive()) c->OnQuit();
+}
+
+}  // namespace engine
