@@ -1,0 +1,167 @@
+#include "game/core/SaveSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/core/GameplayData.h"
+#include "platform/files/DataFolders.h"
+#include "platform/files/Files.h"
+#include "platform/serialization/NrbfDecoder.h"
+#include "platform/serialization/NrbfWriter.h"
+
+namespace game {
+namespace {
+
+constexpr int32_t kRootId = 1;
+constexpr int32_t kLibraryId = 2;
+constexpr int32_t kLockArrayId = 3;
+constexpr int32_t kProccesArrayId = 4;
+constexpr const char* kModuleName =
+    "bartender, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+// Far above any catalogue; bounds the work that a hostile file can cause.
+constexpr size_t kMaxSaveBytes = 1 << 20;
+
+using Int32Array = std::optional<std::vector<int32_t>>;
+
+void WriteArrayMember(engine::NrbfWriter& writer, const Int32Array& array, int32_t objectId) {
+    if (array) {
+        writer.WriteMemberReference(objectId);
+    } else {
+        writer.WriteObjectNull();
+    }
+}
+
+void WriteArrayRecord(engine::NrbfWriter& writer, const Int32Array& array, int32_t objectId) {
+    if (array) writer.WriteInt32Array(objectId, *array);
+}
+
+const engine::NrbfValue* FindMember(const engine::NrbfObject& root, const std::string& name,
+                                    std::string& reason) {
+    const engine::NrbfValue* value = root.Member(name);
+    if (value == nullptr) reason = "the SaveData record has no member " + name;
+    return value;
+}
+
+bool ReadArrayMember(const engine::NrbfObject& root, const std::string& name, Int32Array& out,
+                     std::string& reason) {
+    const engine::NrbfValue* value = FindMember(root, name, reason);
+    if (value == nullptr) return false;
+    if (value->kind == engine::NrbfKind::Null) {
+        out.reset();
+        return true;
+    }
+    if (value->kind != engine::NrbfKind::Int32Array) {
+        reason = "member " + name + " is not an Int32 array";
+        return false;
+    }
+    out = *value->int32s;
+    return true;
+}
+
+bool ReadInt32Member(const engine::NrbfObject& root, const std::string& name, int32_t& out,
+                     std::string& reason) {
+    const engine::NrbfValue* value = FindMember(root, name, reason);
+    if (value == nullptr) return false;
+    if (value->kind != engine::NrbfKind::Int32) {
+        reason = "member " + name + " is not an Int32";
+        return false;
+    }
+    out = value->int32;
+    return true;
+}
+
+// Walks the saved elements that have a catalogue entry; the rest are ignored.
+template <typename Apply>
+void ForEachSavedDrink(const Int32Array& saved, std::vector<Drink>& drinks, Apply apply) {
+    if (!saved) return;
+    const size_t count = std::min(saved->size(), drinks.size());
+    for (size_t i = 0; i < count; ++i)
+        apply(drinks[i], (*saved)[i]);
+}
+
+}  // namespace
+
+std::string SaveSystem::SavePath() {
+    return engine::DataFolders::PersistentDataPath() + "/" + kFileName;
+}
+
+void SaveSystem::SaveGame(const GameplayData& _Data) {
+    WriteFile(SavePath(), SaveData(_Data));
+}
+
+std::optional<SaveData> SaveSystem::LoadGame() {
+    const std::string path = SavePath();
+    if (!engine::Files::Exists(path)) return std::nullopt;
+    std::string reason;
+    std::optional<SaveData> save = ReadFile(path, reason);
+    if (!save) engine::Files::MoveAside(path, "damaged");
+    return save;
+}
+
+void SaveSystem::Restore(const SaveData& _save, GameplayData& _data) {
+    _data.day = _save.day;
+    _data.dailyCustomer = _save.dailyCustomer;
+    _data.totalMoney = _save.totalMoney;
+    ForEachSavedDrink(_save.drinksLockData, _data.AllDrinks,
+                      [](Drink& drink, int32_t flag) { drink.locked = flag == 1; });
+    ForEachSavedDrink(_save.drinkProccesData, _data.AllDrinks,
+                      [](Drink& drink, int32_t procces) { drink.procces = procces; });
+}
+
+std::vector<uint8_t> SaveSystem::Encode(const SaveData& _save) {
+    using engine::NrbfPrimitive;
+    static constexpr std::array<engine::NrbfMemberType, 5> kMembers = {{
+        {"drinksLockData", true, NrbfPrimitive::Int32},
+        {"drinkProccesData", true, NrbfPrimitive::Int32},
+        {"day", false, NrbfPrimitive::Int32},
+        {"dailyCustomer", false, NrbfPrimitive::Int32},
+        {"totalMoney", false, NrbfPrimitive::Int32},
+    }};
+    engine::NrbfWriter writer;
+    writer.WriteHeader(kRootId, -1);
+    writer.WriteLibrary(kLibraryId, kModuleName);
+    writer.WriteClassWithMembersAndTypes(kRootId, "SaveData", kMembers, kLibraryId);
+    WriteArrayMember(writer, _save.drinksLockData, kLockArrayId);
+    WriteArrayMember(writer, _save.drinkProccesData, kProccesArrayId);
+    writer.WriteInt32(_save.day);
+    writer.WriteInt32(_save.dailyCustomer);
+    writer.WriteInt32(_save.totalMoney);
+    WriteArrayRecord(writer, _save.drinksLockData, kLockArrayId);
+    WriteArrayRecord(writer, _save.drinkProccesData, kProccesArrayId);
+    writer.WriteMessageEnd();
+    return writer.Bytes();
+}
+
+std::optional<SaveData> SaveSystem::Decode(std::span<const uint8_t> bytes, std::string& reason) {
+    const engine::NrbfDecodeResult decoded = engine::NrbfDecoder::Decode(bytes);
+    if (!decoded.document) {
+        reason = decoded.error;
+        return std::nullopt;
+    }
+    const engine::NrbfObject& root = decoded.document->Root();
+    if (root.Name() != "SaveData") {
+        reason = "the file holds a " + root.Name() + ", not a SaveData";
+        return std::nullopt;
+    }
+    SaveData save;
+    const bool complete =
+        ReadArrayMember(root, "drinksLockData", save.drinksLockData, reason) &&
+        ReadArrayMember(root, "drinkProccesData", save.drinkProccesData, reason) &&
+        ReadInt32Member(root, "day", save.day, reason) &&
+        ReadInt32Member(root, "dailyCustomer", save.dailyCustomer, reason) &&
+        ReadInt32Member(root, "totalMoney", save.totalMoney, reason);
+    if (!complete) return std::nullopt;
+    return save;
+}
+
+bool SaveSystem::WriteFile(const std::string& path, const SaveData& _save) {
+    return engine::Files::AtomicWrite(path, Encode(_save));
+}
+
+std::optional<SaveData> SaveSystem::ReadFile(const std::string& path, std::string& reason) {
+    std::vector<uint8_t> bytes;
+    if (!engine::Files::ReadAllBytes(path, kMaxSaveBytes, bytes, reason)) return std::nullopt;
+    return Decode(bytes, reason);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Files {
+public:
+    static bool Exists(const std::string& path);
+    static bool Delete(const std::string& path);
+    // The whole file, or false with the reason in error (also for a file over maxBytes).
+    static bool ReadAllBytes(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                             std::string& error);
+    // Replaces the file in one step: the bytes go to a temporary file beside it, are flushed
+    // to the disk, and the temporary file is renamed over the old one. On failure the old
+    // file is left as it was. Creates the missing folders of the path.
+    static bool AtomicWrite(const std::string& path, std::span<const uint8_t> bytes);
+    // Renames the file to "<path>.<label>-<UTC time>" in the same folder, so that it is
+    // kept but no longer found at its path. Returns the new path.
+    static std::optional<std::string> MoveAside(const std::string& path, std::string_view label);
+};
+
+}  // namespace engine
