@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+#include "tests/support/TempAssets.h"
+
+namespace {
+
+struct Entry {
+    std::string label;
+    int32_t amount = 0;
+    static void Describe(engine::TypeInfo& t) {
+        t.Field("label", &Entry::label);
+        t.Field("amount", &Entry::amount);
+    }
+};
+
+std::vector<std::string> g_calls;
+
+class Holder : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo& t) {
+        t.Field("speed", &Holder::speed);
+        t.Field("flag", &Holder::flag);
+        t.Field("names", &Holder::names);
+        t.Field("tint", &Holder::tint);
+        t.Field("target", &Holder::target);
+        t.Field("peer", &Holder::peer);
+        t.Field("entries", &Holder::entries);
+        t.Field("prefab", &Holder::prefab);
+        t.Operation("Ping", &Holder::Ping);
+    }
+    float speed = 0;
+    bool flag = false;
+    std::vector<std::string> names;
+    engine::Rgba tint;
+    engine::Node* target = nullptr;
+    Holder* peer = nullptr;
+    std::vector<Entry> entries;
+    const engine::Template* prefab = nullptr;
+    void Ping() { g_calls.push_back(GetNode().Name()); }
+    void OnFirstFrame() override {
+        if (GetNode().Name() == "loader") GetEngine().LoadScene(1);
+    }
+};
+ENGINE_REGISTER_COMPONENT(Holder)
+
+class AuthoredDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        assets.Write("scenes/scenes.json", R"(["First", "Second"])");
+        assets.Write("resources/Things/Cube.json", R"({"name": "Cube", "position": [1, 2, 3],
+            "components": [{"type": "Holder", "target": "Inner"}],
+            "children": [{"name": "Inner"}]})");
+        assets.Write("resources/Things/BigCube.json", R"({"extends": "Things/Cube",
+            "set": {"": {"scale": [2, 2, 2], "components": {"Holder": {"speed": 9}}}}})");
+        assets.Write("scenes/Second.json", R"({"nodes": [{"name": "second"}]})");
+    }
+    engine::Engine& Make() {
+        engine =
+            std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
+        return *engine;
+    }
+    TempAssets assets;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(AuthoredDataTest, SceneFieldsReferencesAndRecords) {
+    assets.Write("scenes/First.json", R"({"nodes": [
+        {"name": "a", "components": [{"type": "Holder", "speed": 2.5, "flag": true, "names": ["x", "y"],
+            "tint": "#ff000080", "target": "b/c", "peer": "b", "prefab": "Things/Cube",
+            "entries": [{"label": "one", "amount": 1}, {"label": "two", "amount": 2}]}]},
+        {"name": "b", "components": [{"type": "Holder"}], "children": [{"name": "c", "active": false}]}
+    ]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    auto* a = e.FindNode("a")->GetComponent<Holder>();
+    EXPECT_FLOAT_EQ(a->speed, 2.5f);
+    EXPECT_TRUE(a->flag);
+    EXPECT_EQ(a->names, (std::vector<std::string>{"x", "y"}));
+    EXPECT_NEAR(a->tint.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_EQ(a->target, e.FindNode("b/c"));
+    EXPECT_EQ(a->peer, e.FindNode("b")->GetComponent<Holder>());
+    ASSERT_EQ(a->entries.size(), 2u);
+    EXPECT_EQ(a->entries[1].label, "two");
+    ASSERT_NE(a->prefab, nullptr);
+    EXPECT_FALSE(e.FindNode("b/c")->ActiveSelf());
+}
+
+TEST_F(AuthoredDataTest, CloneTakesTemplatePlacementAsLocalValues) {
+    assets.Write("scenes/First.json", R"({"nodes": [{"name": "parent", "position": [10, 0, 0]}]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    const auto* big = e.GetAssets().Load<engine::Template>("Things/BigCube");
+    engine::Node* clone = e.Instantiate(*big, e.FindNode("parent"));
+    EXPECT_EQ(clone->LocalPosition(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(clone->LocalScale(), (engine::Vec3{2, 2, 2}));
+    EXPECT_NEAR(clone->WorldPosition().x, 11.0f, 1e-5);
+    auto* holder = clone->GetComponent<Holder>();
+    EXPECT_FLOAT_EQ(holder->speed, 9.0f);
+    // References inside a template resolve within the clone.
+    EXPECT_EQ(holder->target, clone->Child(0));
+}
+
+TEST_F(AuthoredDataTest, SceneLoadIsDeferredToTheEndOfTheFrame) {
+    assets.Write("scenes/First.json",
+                 R"({"nodes": [{"name": "loader", "components": [{"type": "Holder"}]}]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    e.RunFrame(1.0f / 60);
+    EXPECT_EQ(e.SceneIndex(), 1);
+    EXPECT_EQ(e.FindNode("loader"), nullptr);
+    EXPECT_NE(e.FindNode("second"), nullptr);
+}
+
+TEST_F(AuthoredDataTest, OperationsAreCalledByName) {
+    assets.Write("scenes/First.json",
+                 R"({"nodes": [{"name": "pinged", "components": [{"type": "Holder"}]}]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    engine::Component* c = e.FindNode("pinged")->GetComponent<Holder>();
+    const auto* op = c->Type().FindOperation("Ping");
+    ASSERT_NE(op, nullptr);
+    (*op)(dynamic_cast<void*>(c));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"pinged"}));
+    EXPECT_EQ(c->Type().FindOperation("Pong"), nullptr);
+}
+
+struct BadCase {
+    const char* scene;
+    const char* expected;  // part of the message: the file and the element
+};
+
+class AuthoredDataErrors : public AuthoredDataTest,
+                           public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(AuthoredDataErrors, NameTheFileAndTheElement) {
+    assets.Write("scenes/First.json", GetParam().scene);
+    engine::Engine& e = Make();
+    try {
+        e.LoadSceneNow(0);
+        FAIL() << "loaded a broken scene";
+    } catch (const engine::LoadError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(e.Roots().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AuthoredDataErrors,
+    ::testing::Values(
+        BadCase{R"({"nodes": [{"name": "a", "components": [{"type": "Nope"}]}]})",
+                "scenes/First.json: /nodes/0/components/0: unknown component type 'Nope'"},
+        BadCase{
+            R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "speed": "fast"}]}]})",
+            "scenes/First.json: /nodes/0/components/0/speed: expected a number"},
+        BadCase{R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "sped": 1}]}]})",
+                "/nodes/0/components/0/sped: Holder has no field 'sped'"},
+        BadCase{
+            R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "target": "missing"}]}]})",
+            "/nodes/0/components/0/target: no node at path 'missing'"},
+        BadCase{
+            R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "peer": "a/x"}]}, {"name": "x"}]})",
+            "/nodes/0/components/0/peer: no node at path 'a/x'"},
+        BadCase{
+            R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "peer": "b"}]}, {"name": "b"}]})",
+            "/nodes/0/components/0/peer: node 'b' has no Holder"},
+        BadCase{
+            R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "prefab": "Things/None"}]}]})",
+            "/nodes/0/components/0/prefab: no resource 'Things/None'"},
+        BadCase{
+            R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "entries": [{"amount": 1.5}]}]}]})",
+            "/nodes/0/components/0/entries/0/amount: expected a whole number"},
+        BadCase{R"({"nodes": [{"name": "a", "layer": 40}]})", "/nodes/0/layer: layers are 0 to 31"},
+        BadCase{R"({"nodes": [{"name": "a", "colour": 1}]})",
+                "/nodes/0/colour: unknown node property"},
+        BadCase{R"({"nodes": [{"template": "Things/Cube", "set": {"Nope": {"active": false}}}]})",
+                "/nodes/0/set/Nope: no node 'Nope' to override"},
+        BadCase{R"({"nodes": [)", "scenes/First.json: [json.exception.parse_error"}));
+
+TEST_F(AuthoredDataTest, BrokenTemplateFailsWhenItLoads) {
+    assets.Write("resources/Things/Broken.json",
+                 R"({"name": "x", "components": [{"type": "Holder", "peer": "nowhere"}]})");
+    assets.Write(
+        "scenes/First.json",
+        R"({"nodes": [{"name": "a", "components": [{"type": "Holder", "prefab": "Things/Broken"}]}]})");
+    engine::Engine& e = Make();
+    EXPECT_THROW(e.LoadSceneNow(0), engine::LoadError);
+}
+
+}  // namespace
