@@ -5,6 +5,7 @@
 
 #include "game/core/Drink.h"
 #include "game/core/Glass.h"
+#include "platform/assets/LoadContext.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ struct GameplayData {
     bool m_FirstOpen = false;
 
     static void Describe(engine::TypeInfo& t);
+    // The catalogue's invariants, checked when the record loads.
+    static void Validate(const GameplayData& data, engine::LoadContext& ctx);
 };
 
 }  // namespace game

@@ -91,6 +91,8 @@ T* Assets::Load(std::string_view resourcePath) {
         TypeInfo::Of<T>().ReadObject(holder->value.get(), json, ctx);
     }
     ctx.RunFixups();
+    // A record may check its invariants once it is complete.
+    if constexpr (requires(const T& t) { T::Validate(t, ctx); }) T::Validate(*holder->value, ctx);
     T* raw = holder->value.get();
     m_paths[raw] = std::string(resourcePath);
     m_cache[key] = std::move(holder);

@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <cstring>
+
+#include "apps/bartender/CommandLine.h"
+#include "apps/bartender/HeadlessHost.h"
+#include "apps/bartender/SaveCommand.h"
+#include "platform/files/DataFolders.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveCommand(argc, argv);
+    CommandLine args(argc, argv);
+    if (!engine::DataFolders::ApplyCommandLine(argc, argv)) {
+        std::fprintf(stderr, "bartender: --data-dir needs a folder\n");
+        return 2;
+    }
+    return RunHeadless(args);
+}
