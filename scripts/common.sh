@@ -4,12 +4,21 @@
 
 JOBS=$(nproc)
 
+# Native builds go through ccache. With paths taken relative to the checkout and the
+# build folder left out of the hash, a fresh clone elsewhere on the same machine (as CI
+# makes right after a session) reuses the objects the session compiled.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+
 # Build PRESET [TARGET...]: configures the preset (cheap when nothing changed) and builds
 # the targets, or everything.
 Build() {
   local preset=$1
   shift
-  cmake --preset "$preset" --log-level=WARNING
+  local -a launcher=()
+  if [ "$preset" != web ] && command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake --preset "$preset" --log-level=WARNING "${launcher[@]}" >/dev/null
   local -a targets=()
   if [ $# -gt 0 ]; then targets=(--target "$@"); fi
   cmake --build --preset "$preset" -j "$JOBS" "${targets[@]}"
