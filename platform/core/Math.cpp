@@ -31,8 +31,12 @@ QuatD Multiply(QuatD a, QuatD b) {
 // float noise of one; never 360.
 float WrapDegrees(double degrees) {
     const double whole = std::round(degrees);
-    if (std::abs(degrees - whole) < kWholeDegreeSnap) degrees = whole;
-    if (degrees < 0) degrees += 360.0;
+    if (std::abs(degrees - whole) < kWholeDegreeSnap) {
+        degrees = whole;
+    }
+    if (degrees < 0) {
+        degrees += 360.0;
+    }
     const float result = static_cast<float>(degrees);
     return (result >= 360.0f || result == 0.0f) ? 0.0f : result;
 }
@@ -60,7 +64,9 @@ Quat FromBasis(Vec3 r, Vec3 u, Vec3 f) {
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     const Vec3 n = Normalized(axis);
-    if (n == Vec3{}) return Quat{};
+    if (n == Vec3{}) {
+        return Quat{};
+    }
     const double half = degrees * kDegToRadD * 0.5;
     const float s = static_cast<float>(std::sin(half));
     return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(half))};
@@ -82,10 +88,16 @@ Quat Quat::Euler(float x, float y, float z) {
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     const Vec3 f = Normalized(forward);
-    if (f == Vec3{}) return Quat{};
+    if (f == Vec3{}) {
+        return Quat{};
+    }
     Vec3 r = Cross(up, f);
-    if (Dot(r, r) < 1e-12f) r = Cross(Vec3{0, 1, 0}, f);
-    if (Dot(r, r) < 1e-12f) r = Vec3{1, 0, 0};
+    if (Dot(r, r) < 1e-12f) {
+        r = Cross(Vec3{0, 1, 0}, f);
+    }
+    if (Dot(r, r) < 1e-12f) {
+        r = Vec3{1, 0, 0};
+    }
     r = Normalized(r);
     return Normalized(FromBasis(r, Cross(f, r), f));
 }
@@ -124,7 +136,9 @@ Quat Slerp(Quat a, Quat b, float t) {
 Vec3 EulerAngles(Quat q) {
     const double x = q.x, y = q.y, z = q.z, w = q.w;
     const double n = x * x + y * y + z * z + w * w;
-    if (!(n > 0)) return {};
+    if (!(n > 0)) {
+        return {};
+    }
     // Matrix entries scaled by n; every atan2 below is scale-invariant.
     const double m10 = 2 * (x * y + w * z);
     const double m11 = n - 2 * (x * x + z * z);
@@ -205,8 +219,8 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
     Mat4 r;
     for (int c = 0; c < 4; ++c) {
         for (int row = 0; row < 4; ++row) {
-            r.m[c * 4 + row] = a.m[row] * b.m[c * 4] + a.m[4 + row] * b.m[c * 4 + 1] +
-                               a.m[8 + row] * b.m[c * 4 + 2] + a.m[12 + row] * b.m[c * 4 + 3];
+            r.At(row, c) = a.At(row, 0) * b.At(0, c) + a.At(row, 1) * b.At(1, c) +
+                           a.At(row, 2) * b.At(2, c) + a.At(row, 3) * b.At(3, c);
         }
     }
     return r;
@@ -226,7 +240,9 @@ bool operator==(const Mat4& a, const Mat4& b) {
 
 Vec3 Mat4::ProjectPoint(Vec3 p) const {
     const Vec4 c = *this * Vec4{p.x, p.y, p.z, 1};
-    if (c.w == 0) return {c.x, c.y, c.z};
+    if (c.w == 0) {
+        return {c.x, c.y, c.z};
+    }
     return {c.x / c.w, c.y / c.w, c.z / c.w};
 }
 
@@ -246,7 +262,9 @@ Mat4 Inverse(const Mat4& m) {
     const double c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
     const double c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
     const double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-    if (det == 0 || !std::isfinite(det)) return Mat4{};
+    if (det == 0 || !std::isfinite(det)) {
+        return Mat4{};
+    }
     const double k = 1.0 / det;
     const double r[4][4] = {
         {a(1, 1) * c5 - a(1, 2) * c4 + a(1, 3) * c3, -a(0, 1) * c5 + a(0, 2) * c4 - a(0, 3) * c3,

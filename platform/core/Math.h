@@ -234,7 +234,9 @@ inline Vec4 Lerp(Vec4 a, Vec4 b, float t) {
 inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
     const Vec3 delta = target - current;
     const float dist = Length(delta);
-    if (dist <= maxDelta || dist == 0) return target;
+    if (dist <= maxDelta || dist == 0) {
+        return target;
+    }
     return current + delta * (maxDelta / dist);
 }
 
@@ -298,14 +300,18 @@ inline Vec3 operator*(Quat q, Vec3 v) {
 // Conjugate over the squared norm; the zero quaternion gives the identity.
 inline Quat Inverse(Quat q) {
     const float n = Dot(q, q);
-    if (!(n > 0)) return Quat{};
+    if (!(n > 0)) {
+        return Quat{};
+    }
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
 
 // The zero quaternion gives the identity.
 inline Quat Normalized(Quat q) {
     const float len = std::sqrt(Dot(q, q));
-    if (!(len > 0)) return Quat{};
+    if (!(len > 0)) {
+        return Quat{};
+    }
     return {q.x / len, q.y / len, q.z / len, q.w / len};
 }
 

@@ -34,7 +34,9 @@ uint32_t Random::NextUint() {
 }
 
 int Random::Range(int a, int b) {
-    if (b <= a) return a;
+    if (b <= a) {
+        return a;
+    }
     // The span of any int pair fits 32 unsigned bits.
     const auto span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
     // Draws below the threshold would favour the low residues: 2^32 mod span of them.
@@ -52,7 +54,9 @@ float Random::Value() {
 }
 
 float Random::Range(float a, float b) {
-    if (!(b > a)) return a;
+    if (!(b > a)) {
+        return a;
+    }
     const float r = a + (b - a) * Value();
     // Rounding can land on b for wide or tiny ranges; b itself is excluded.
     return r < b ? r : std::nextafter(b, a);
