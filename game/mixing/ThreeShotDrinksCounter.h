@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+// Placeholder for the later three-shot station: registers the station node, nothing more yet.
+class ThreeShotDrinksCounter : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo& t);
+
+    static inline ThreeShotDrinksCounter* Instance = nullptr;
+    // The bottle being poured and the pours still to do; set when the customer orders.
+    static inline int32_t currentDrink = 0;
+    static inline int32_t fillSteps = 0;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game

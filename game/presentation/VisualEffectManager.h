@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+// Placeholder for the later confetti and background effects: its operations do nothing yet.
+class VisualEffectManager : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo& t);
+
+    static inline VisualEffectManager* Instance = nullptr;
+
+    static void PlayFirstConfetti() {}
+    static void PlaySecondConfetti() {}
+
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
+}  // namespace game
