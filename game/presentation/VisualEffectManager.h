@@ -13,6 +13,9 @@ public:
 
     static void PlayFirstConfetti() {}
     static void PlaySecondConfetti() {}
+    void EnableAdIconBgEffect() {}
+    void EnableDayEndShopIconBgEffect() {}
+    void DisableBgEffectAnim() {}
 
     void OnCreate() override;
     void OnDestroy() override;
