@@ -1,0 +1,16 @@
+#include "platform/ui/Text.h"
+
+#include "platform/assets/TypeInfo.h"
+
+namespace engine {
+
+void Text::Describe(TypeInfo& t) {
+    t.Base<Graphic>();
+    t.Field("text", &Text::text);
+    t.Field("fontSize", &Text::fontSize);
+    t.Field("alignment", &Text::alignment);
+    t.Field("bold", &Text::bold);
+}
+ENGINE_REGISTER_COMPONENT(Text)
+
+}  // namespace engine
