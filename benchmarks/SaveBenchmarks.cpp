@@ -15,6 +15,9 @@ namespace {
 std::atomic<size_t> allocatedBytes{0};
 }
 
+// GCC takes the free() in these replacements for a mismatch with the operator new they replace.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
     allocatedBytes += size;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
@@ -26,6 +29,7 @@ void operator delete(void* memory) noexcept {
 void operator delete(void* memory, size_t) noexcept {
     std::free(memory);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
