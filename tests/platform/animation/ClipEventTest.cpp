@@ -18,6 +18,10 @@ struct EventCase {
     int sceneAfter;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class ClipEventTest : public AnimationTest, public ::testing::WithParamInterface<EventCase> {};
 
 // Frames are a quarter second: frame n advances the clip over ((n-1)/4, n/4].
@@ -193,6 +197,15 @@ TEST_F(AnimationTest, AnEventNoComponentDeclaresFailsWhenTheClipStarts) {
                      "'rig/cam' has an operation 'NoSuchThing'");
     }
     EXPECT_FALSE(player->IsPlaying());
+}
+
+TEST_F(AnimationTest, AMissingOperationFailsTheSceneLoadOfAPlayerThatPlaysAtOnce) {
+    assets.Write("resources/Clips/Main.json", R"({"length": 1, "events": [
+        {"time": 0.5, "operation": "NoSuchThing"}]})");
+    EXPECT_THROW(Start(R"({"nodes": [{"name": "cam", "components": [
+        {"type": "ClipPlayer", "defaultClip": "Clips/Main", "playOnActivate": true}]}]})"),
+                 engine::LoadError);
+    engine.reset();
 }
 
 TEST_F(AnimationTest, DisabledComponentsMissTheEventButOthersGetIt) {
