@@ -100,15 +100,8 @@ ClipPlayback::Result ClipPlayback::Advance(Component& owner, float dt) {
     const Clip& clip = *m_clip;
     const uint64_t generation = m_generation;
     const float length = clip.Length();
-
-    struct Span {
-        float from;
-        bool inclusive;
-        float to;
-    };
-    std::vector<Span> spans;
-    float from = m_time;
-    bool inclusive = m_fresh;
+    const float from = m_time;
+    const bool inclusive = m_fresh;
     float to = m_time + std::max(dt, 0.0f);
     m_fresh = false;
     if (!clip.Loop()) {
@@ -120,27 +113,28 @@ ClipPlayback::Result ClipPlayback::Advance(Component& owner, float dt) {
     } else {
         // Load validation keeps looping clips long enough for this to end quickly.
         while (to + kTimeSlack >= length) {
-            spans.push_back({from, inclusive, length});
-            from = 0;
-            inclusive = true;
             to -= length;
             ++result.ends;
         }
         to = std::max(to, 0.0f);
     }
-    spans.push_back({from, inclusive, to});
     m_time = to;
-
-    if (!Sample(owner, generation)) {
-        result.interrupted = true;
-        return result;
-    }
-    for (const Span& span : spans)
-        if (!FireEvents(owner, generation, span.from, span.inclusive, span.to)) {
-            result.interrupted = true;
-            return result;
-        }
+    result.interrupted = !Sample(owner, generation) ||
+                         !FirePassedEvents(owner, generation, from, inclusive, result.ends);
     return result;
+}
+
+// The spans passed: from the old time to the new one, or, over the end of a loop, to the
+// end, then whole loops, then from the start to the new time.
+bool ClipPlayback::FirePassedEvents(Component& owner, uint64_t generation, float from,
+                                    bool inclusive, int ends) {
+    if (!m_clip->Loop() || ends == 0) return FireEvents(owner, generation, from, inclusive, m_time);
+    const float length = m_clip->Length();
+    const float to = m_time;
+    if (!FireEvents(owner, generation, from, inclusive, length)) return false;
+    for (int loop = 1; loop < ends; ++loop)
+        if (!FireEvents(owner, generation, 0, true, length)) return false;
+    return FireEvents(owner, generation, 0, true, to);
 }
 
 }  // namespace engine

@@ -41,6 +41,8 @@ public:
 private:
     bool Sample(Component& owner, uint64_t generation);
     bool FireEvents(Component& owner, uint64_t generation, float from, bool inclusive, float to);
+    bool FirePassedEvents(Component& owner, uint64_t generation, float from, bool inclusive,
+                          int ends);
     bool StillRunning(const Component& owner, uint64_t generation) const;
 
     const Clip* m_clip = nullptr;
