@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/assets/FieldCodec.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class TypeInfo;
+
+struct Vertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    Rgba color{1, 1, 1, 1};
+};
+
+// Triangles in a model's local space; front faces wind so that (b - a) x (c - a) points
+// outwards. Meshes are shared and never change once built; `id` keys the GPU copy.
+struct Mesh {
+    Mesh();
+    uint64_t id;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    Vec3 boundsMin, boundsMax;
+
+    void Append(const Mesh& other, const Mat4& transform, Rgba tint);
+    void ComputeBounds();
+    Vec3 Center() const { return (boundsMin + boundsMax) * 0.5f; }
+};
+
+enum class PrimitiveShape { Box, RoundedBox, Cylinder, Cone, Sphere, Capsule, Torus };
+
+// One authored part of a model. Every shape fits the unit box [-0.5, 0.5]^3 before its
+// placement, except the capsule (height `height`, default 2) and the torus (ring radius 0.5
+// plus the tube).
+struct Primitive {
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Vec3 position{0, 0, 0};
+    Quat rotation{0, 0, 0, 1};
+    Vec3 scale{1, 1, 1};
+    Rgba color{1, 1, 1, 1};
+    float radius = 0.1f;     // rounded box corners, torus tube
+    float topRadius = 0.5f;  // cylinder top (a tapered glass); the cone's is 0
+    float height = 2.0f;     // capsule
+    int32_t segments = 24;
+
+    static void Describe(TypeInfo& t);
+};
+
+template <>
+struct FieldCodec<PrimitiveShape> {
+    static void Read(const nlohmann::json& j, PrimitiveShape& v, LoadContext& ctx);
+};
+
+// Unit shapes, built with smooth normals (flat on box faces and caps).
+namespace shapes {
+Mesh Box();
+Mesh RoundedBox(float radius, int segments);
+Mesh Cylinder(float bottomRadius, float topRadius, int segments);
+Mesh Sphere(int segments);
+Mesh Capsule(float height, int segments);
+Mesh Torus(float tubeRadius, int segments);
+}  // namespace shapes
+
+// One primitive placed and tinted; parts combined into one mesh.
+Mesh BuildPrimitive(const Primitive& part);
+std::shared_ptr<const Mesh> BuildModel(const std::vector<Primitive>& parts);
+
+// A model asset ("Models/Bottle"): {"parts": [primitive, ...]}.
+class Model {
+public:
+    static std::unique_ptr<Model> LoadAsset(const nlohmann::json& json, LoadContext& ctx);
+    const std::shared_ptr<const Mesh>& GetMesh() const { return m_mesh; }
+    const std::vector<Primitive>& Parts() const { return m_parts; }
+
+private:
+    std::vector<Primitive> m_parts;
+    std::shared_ptr<const Mesh> m_mesh;
+};
+
+}  // namespace engine

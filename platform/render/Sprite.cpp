@@ -1,0 +1,200 @@
+#include "platform/render/Sprite.h"
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/FieldCodec.h"
+#include "platform/assets/LoadContext.h"
+
+namespace engine {
+namespace {
+
+std::atomic<uint64_t> g_nextSpriteId{1};
+
+// Coverage of a pixel centre by a shape, 0..1.
+using Coverage = std::function<float(float x, float y)>;
+
+float EdgeCoverage(float signedDistance) {
+    return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+}
+
+Coverage RoundedRect(float x, float y, float w, float h, float radius) {
+    radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    return [=](float px, float py) {
+        float cx = x + w / 2, cy = y + h / 2;
+        float qx = std::abs(px - cx) - (w / 2 - radius), qy = std::abs(py - cy) - (h / 2 - radius);
+        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        float inside = std::min(std::max(qx, qy), 0.0f);
+        return EdgeCoverage(outside + inside - radius);
+    };
+}
+
+Coverage Circle(float cx, float cy, float r) {
+    return [=](float px, float py) { return EdgeCoverage(std::hypot(px - cx, py - cy) - r); };
+}
+
+Coverage Ring(float cx, float cy, float r, float width) {
+    return [=](float px, float py) {
+        return EdgeCoverage(std::abs(std::hypot(px - cx, py - cy) - r) - width / 2);
+    };
+}
+
+bool InsidePolygon(const std::vector<Vec2>& points, float x, float y) {
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Vec2 a = points[i], b = points[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// Even-odd fill, 4 x 4 samples a pixel.
+Coverage Polygon(std::vector<Vec2> points) {
+    return [points = std::move(points)](float px, float py) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx)
+                hits += InsidePolygon(points, px - 0.375f + 0.25f * sx, py - 0.375f + 0.25f * sy);
+        return hits / 16.0f;
+    };
+}
+
+std::vector<float> ReadNumbers(const nlohmann::json& value, size_t count, LoadContext& ctx) {
+    std::vector<float> numbers(count);
+    ReadFloats(value, numbers.data(), count, ctx);
+    return numbers;
+}
+
+float OptionalNumber(const nlohmann::json& shape, const char* key, float fallback,
+                     LoadContext& ctx) {
+    if (!shape.contains(key)) return fallback;
+    ScopedPath at(ctx, key);
+    float v = 0;
+    FieldCodec<float>::Read(shape[key], v, ctx);
+    return v;
+}
+
+Coverage ReadGeometry(const nlohmann::json& shape, LoadContext& ctx) {
+    if (shape.contains("rect")) {
+        ScopedPath at(ctx, "rect");
+        auto r = ReadNumbers(shape["rect"], 4, ctx);
+        return RoundedRect(r[0], r[1], r[2], r[3], OptionalNumber(shape, "radius", 0, ctx));
+    }
+    if (shape.contains("circle")) {
+        ScopedPath at(ctx, "circle");
+        auto c = ReadNumbers(shape["circle"], 3, ctx);
+        return Circle(c[0], c[1], c[2]);
+    }
+    if (shape.contains("ring")) {
+        ScopedPath at(ctx, "ring");
+        auto c = ReadNumbers(shape["ring"], 3, ctx);
+        return Ring(c[0], c[1], c[2], OptionalNumber(shape, "width", 1, ctx));
+    }
+    if (shape.contains("polygon")) {
+        ScopedPath at(ctx, "polygon");
+        const nlohmann::json& list = shape["polygon"];
+        if (!list.is_array() || list.size() < 3) ctx.Fail("a polygon needs at least 3 points");
+        std::vector<Vec2> points(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            ScopedPath point(ctx, i);
+            ReadFloats(list[i], &points[i].x, 2, ctx);
+        }
+        return Polygon(std::move(points));
+    }
+    ctx.Fail("a shape needs one of rect, circle, ring or polygon");
+}
+
+void CheckKeys(const nlohmann::json& shape, LoadContext& ctx) {
+    static const char* kKnown[] = {"rect", "circle", "ring", "polygon", "radius", "width", "fill"};
+    for (const auto& [key, value] : shape.items()) {
+        bool known = false;
+        for (const char* k : kKnown)
+            known = known || key == k;
+        if (!known) {
+            ScopedPath at(ctx, key);
+            ctx.Fail("unknown key (known: rect, circle, ring, polygon, radius, width, fill)");
+        }
+    }
+}
+
+// Paints src over the pixel with straight alpha.
+void Blend(uint8_t* pixel, Rgba src, float coverage) {
+    float sa = src.a * coverage;
+    if (sa <= 0) return;
+    float da = pixel[3] / 255.0f;
+    float oa = sa + da * (1 - sa);
+    const float s[3] = {src.r, src.g, src.b};
+    for (int c = 0; c < 3; ++c) {
+        float d = pixel[c] / 255.0f;
+        float o = (s[c] * sa + d * da * (1 - sa)) / oa;
+        pixel[c] = static_cast<uint8_t>(std::lround(std::clamp(o, 0.0f, 1.0f) * 255));
+    }
+    pixel[3] = static_cast<uint8_t>(std::lround(oa * 255));
+}
+
+}  // namespace
+
+Sprite::Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border)
+    : m_id(g_nextSpriteId++),
+      m_width(width),
+      m_height(height),
+      m_pixels(std::move(rgba)),
+      m_border(border) {
+    m_pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+}
+
+Rgba Sprite::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {};
+    const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+std::unique_ptr<Sprite> Sprite::LoadAsset(const nlohmann::json& json, LoadContext& ctx) {
+    if (!json.is_object() || !json.contains("size") || !json.contains("shapes"))
+        ctx.Fail("a sprite is {\"size\": [w, h], \"shapes\": [...]}");
+    for (const auto& [key, value] : json.items())
+        if (key != "size" && key != "shapes" && key != "border") {
+            ScopedPath at(ctx, key);
+            ctx.Fail("unknown key (known: size, border, shapes)");
+        }
+    Vec2 size;
+    {
+        ScopedPath at(ctx, "size");
+        ReadFloats(json["size"], &size.x, 2, ctx);
+        if (size.x < 1 || size.y < 1 || size.x > kMaxSize || size.y > kMaxSize ||
+            size.x != std::floor(size.x) || size.y != std::floor(size.y))
+            ctx.Fail("the size must be whole pixels within 1.." + std::to_string(kMaxSize));
+    }
+    Vec4 border;
+    if (json.contains("border")) {
+        ScopedPath at(ctx, "border");
+        ReadFloats(json["border"], &border.x, 4, ctx);
+    }
+    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 0);
+    ScopedPath shapesAt(ctx, "shapes");
+    if (!json["shapes"].is_array()) ctx.Fail("expected an array of shapes");
+    for (size_t i = 0; i < json["shapes"].size(); ++i) {
+        ScopedPath at(ctx, i);
+        const nlohmann::json& shape = json["shapes"][i];
+        if (!shape.is_object()) ctx.Fail("expected a shape object");
+        CheckKeys(shape, ctx);
+        Coverage coverage = ReadGeometry(shape, ctx);
+        Rgba fill{1, 1, 1, 1};
+        if (shape.contains("fill")) {
+            ScopedPath fillAt(ctx, "fill");
+            FieldCodec<Rgba>::Read(shape["fill"], fill, ctx);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                Blend(&pixels[(static_cast<size_t>(y) * w + x) * 4], fill,
+                      coverage(x + 0.5f, y + 0.5f));
+    }
+    return std::make_unique<Sprite>(w, h, std::move(pixels), border);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class LoadContext;
+
+// A picture for the user interface, rasterised once at load from a small vector format
+// (resource "Sprites/..."), y down from the top-left corner like SVG:
+//   {"size": [w, h], "border": [left, bottom, right, top],
+//    "shapes": [{"rect": [x, y, w, h], "radius": r, "fill": "#rrggbb"},
+//               {"circle": [cx, cy, r], "fill": ...},
+//               {"ring": [cx, cy, r], "width": w, "fill": ...},
+//               {"polygon": [[x, y], ...], "fill": ...}]}
+// Shapes paint over each other in order, anti-aliased. "border" (pixels, optional) keeps the
+// edges unstretched when the sprite is drawn sliced.
+class Sprite {
+public:
+    static constexpr int kMaxSize = 2048;
+
+    Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border = {});
+    static std::unique_ptr<Sprite> LoadAsset(const nlohmann::json& json, LoadContext& ctx);
+
+    uint64_t Id() const { return m_id; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // RGBA, 8 bits a channel, straight alpha, top row first.
+    const std::vector<uint8_t>& Pixels() const { return m_pixels; }
+    Rgba PixelAt(int x, int y) const;
+    Vec4 Border() const { return m_border; }  // left, bottom, right, top
+
+private:
+    uint64_t m_id;
+    int m_width;
+    int m_height;
+    std::vector<uint8_t> m_pixels;
+    Vec4 m_border;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "platform/render/UiDrawList.h"
+
+#include <cmath>
+
+#include "platform/render/Sprite.h"
+
+namespace engine {
+
+void UiDrawList::Clear() {
+    m_vertices.clear();
+    m_indices.clear();
+    m_batches.clear();
+    m_transform = {};
+}
+
+void UiDrawList::Use(const Sprite* sprite, const Font* font) {
+    if (!m_batches.empty() && m_batches.back().sprite == sprite && m_batches.back().font == font)
+        return;
+    m_batches.push_back({sprite, font, static_cast<uint32_t>(m_indices.size()), 0});
+}
+
+void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color) {
+    uint32_t base = static_cast<uint32_t>(m_vertices.size());
+    // uv v runs down the picture, y runs up the screen.
+    m_vertices.push_back({m_transform.Apply(min), {uvMin.x, uvMax.y}, color});
+    m_vertices.push_back({m_transform.Apply({max.x, min.y}), {uvMax.x, uvMax.y}, color});
+    m_vertices.push_back({m_transform.Apply(max), {uvMax.x, uvMin.y}, color});
+    m_vertices.push_back({m_transform.Apply({min.x, max.y}), {uvMin.x, uvMin.y}, color});
+    m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    m_batches.back().indexCount += 6;
+}
+
+void UiDrawList::AddRect(const Rect& rect, Rgba color) {
+    Use(nullptr, nullptr);
+    Quad({rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {0, 0}, {1, 1}, color);
+}
+
+void UiDrawList::AddSprite(const Rect& rect, const Sprite& sprite, Rgba color,
+                           const SpriteFill& fill) {
+    Use(&sprite, nullptr);
+    float amount = Clamp01(fill.amount);
+    Vec2 min{rect.x, rect.y}, max{rect.x + rect.width, rect.y + rect.height};
+    Vec2 uvMin{0, 0}, uvMax{1, 1};
+    switch (fill.mode) {
+        case SpriteFill::Mode::Simple:
+            break;
+        case SpriteFill::Mode::Sliced:
+            Sliced(rect, sprite, color);
+            return;
+        case SpriteFill::Mode::Radial360:
+            Radial(rect, color, amount, fill.reverse);
+            return;
+        case SpriteFill::Mode::Horizontal:
+            if (fill.reverse) {
+                min.x = max.x - rect.width * amount;
+                uvMin.x = 1 - amount;
+            } else {
+                max.x = min.x + rect.width * amount;
+                uvMax.x = amount;
+            }
+            break;
+        case SpriteFill::Mode::Vertical:
+            // v runs down the picture: the bottom of the sprite is v 1.
+            if (fill.reverse) {
+                min.y = max.y - rect.height * amount;
+                uvMax.y = amount;
+            } else {
+                max.y = min.y + rect.height * amount;
+                uvMin.y = 1 - amount;
+            }
+            break;
+    }
+    if (amount <= 0 && fill.mode != SpriteFill::Mode::Simple) return;
+    Quad(min, max, uvMin, uvMax, color);
+}
+
+// Nine pieces: the corners keep their size, edges stretch one way, the middle both.
+void UiDrawList::Sliced(const Rect& rect, const Sprite& sprite, Rgba color) {
+    Vec4 b = sprite.Border();  // left, bottom, right, top in sprite pixels
+    float w = static_cast<float>(sprite.Width()), h = static_cast<float>(sprite.Height());
+    float shrink = std::min(
+        {1.0f, rect.width / std::max(b.x + b.z, 1e-3f), rect.height / std::max(b.y + b.w, 1e-3f)});
+    const float xs[4] = {rect.x, rect.x + b.x * shrink, rect.x + rect.width - b.z * shrink,
+                         rect.x + rect.width};
+    const float ys[4] = {rect.y, rect.y + b.y * shrink, rect.y + rect.height - b.w * shrink,
+                         rect.y + rect.height};
+    const float us[4] = {0, b.x / w, 1 - b.z / w, 1};
+    const float vs[4] = {1, 1 - b.y / h, b.w / h, 0};  // v down, y up
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]},
+                 color);
+        }
+}
+
+// A pie from 12 o'clock, clockwise (counter-clockwise when reversed).
+void UiDrawList::Radial(const Rect& rect, Rgba color, float amount, bool reverse) {
+    if (amount <= 0) return;
+    constexpr int kSteps = 48;
+    auto local = [&](float angle) {
+        // A point of the rectangle's edge in the direction of angle (0 = up).
+        Vec2 d{std::sin(angle) * (reverse ? -1.0f : 1.0f), std::cos(angle)};
+        float t = std::min(std::abs(d.x) > 1e-6f ? 0.5f / std::abs(d.x) : 1e9f,
+                           std::abs(d.y) > 1e-6f ? 0.5f / std::abs(d.y) : 1e9f);
+        return Vec2{0.5f + d.x * t, 0.5f + d.y * t};  // 0..1 across the rectangle, y up
+    };
+    auto vertex = [&](Vec2 f) {
+        Vec2 p{rect.x + f.x * rect.width, rect.y + f.y * rect.height};
+        m_vertices.push_back({m_transform.Apply(p), {f.x, 1 - f.y}, color});
+        return static_cast<uint32_t>(m_vertices.size() - 1);
+    };
+    uint32_t c = vertex({0.5f, 0.5f});
+    int steps = std::max(1, static_cast<int>(std::ceil(kSteps * amount)));
+    uint32_t previous = vertex(local(0));
+    for (int i = 1; i <= steps; ++i) {
+        uint32_t next = vertex(local(2 * kPi * amount * i / steps));
+        m_indices.insert(m_indices.end(), {c, previous, next});
+        m_batches.back().indexCount += 3;
+        previous = next;
+    }
+}
+
+void UiDrawList::AddText(const std::vector<PlacedGlyph>& glyphs) {
+    for (const PlacedGlyph& g : glyphs) {
+        Use(nullptr, g.font);
+        Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/TextLayout.h"
+#include "platform/ui/Rect.h"
+
+namespace engine {
+
+class Sprite;
+class Font;
+
+struct UiVertex {
+    Vec2 position;  // screen pixels, y up
+    Vec2 uv;        // sprite: 0..1 with v down; font: atlas pixels
+    Rgba color;
+};
+
+// Consecutive triangles that share one texture.
+struct UiBatch {
+    const Sprite* sprite = nullptr;  // both null: plain colour
+    const Font* font = nullptr;      // the distance-field atlas of this font
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+// How much of a sprite shows (images with a fill amount) and how it stretches.
+struct SpriteFill {
+    enum class Mode { Simple, Sliced, Horizontal, Vertical, Radial360 };
+    Mode mode = Mode::Simple;
+    float amount = 1;      // 0..1 for the fill modes
+    bool reverse = false;  // from the right / top; radial: counter-clockwise
+};
+
+// Maps a widget's local pixels to the screen: origin + x * xAxis + y * yAxis.
+struct UiTransform {
+    Vec2 origin{0, 0};
+    Vec2 xAxis{1, 0};
+    Vec2 yAxis{0, 1};
+    Vec2 Apply(Vec2 p) const { return origin + xAxis * p.x + yAxis * p.y; }
+};
+
+// The user interface of a frame as textured triangles, in drawing order (later on top).
+class UiDrawList {
+public:
+    void Clear();
+    void SetTransform(const UiTransform& transform) { m_transform = transform; }
+
+    void AddRect(const Rect& rect, Rgba color);
+    void AddSprite(const Rect& rect, const Sprite& sprite, Rgba color, const SpriteFill& fill = {});
+    void AddText(const std::vector<PlacedGlyph>& glyphs);
+
+    const std::vector<UiVertex>& Vertices() const { return m_vertices; }
+    const std::vector<uint32_t>& Indices() const { return m_indices; }
+    const std::vector<UiBatch>& Batches() const { return m_batches; }
+
+private:
+    void Use(const Sprite* sprite, const Font* font);
+    void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color);
+    void Radial(const Rect& rect, Rgba color, float amount, bool reverse);
+    void Sliced(const Rect& rect, const Sprite& sprite, Rgba color);
+
+    UiTransform m_transform;
+    std::vector<UiVertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+    std::vector<UiBatch> m_batches;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Font.h"
+#include "platform/render/Picture.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TextLayout.h"
+#include "platform/render/UiDrawList.h"
+#include "tests/support/TempAssets.h"
+
+namespace {
+
+using engine::Rgba;
+
+void ExpectColor(Rgba actual, Rgba expected, float tolerance = 0.02f) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance);
+    EXPECT_NEAR(actual.g, expected.g, tolerance);
+    EXPECT_NEAR(actual.b, expected.b, tolerance);
+    EXPECT_NEAR(actual.a, expected.a, tolerance);
+}
+
+TEST(SpriteTest, ShapesPaintInOrderWithSoftEdges) {
+    TempAssets assets;
+    assets.Write("resources/Sprites/Badge.json", R"({"size": [20, 10], "shapes": [
+        {"rect": [0, 0, 20, 10], "fill": "#0000ff"},
+        {"circle": [15, 5, 3], "fill": "#ff000080"}]})");
+    engine::Engine engine({.assetRoot = assets.Root()});
+    const auto* sprite = engine.GetAssets().Load<engine::Sprite>("Sprites/Badge");
+    ASSERT_EQ(sprite->Width(), 20);
+    ExpectColor(sprite->PixelAt(2, 2), {0, 0, 1, 1});
+    ExpectColor(sprite->PixelAt(15, 5), {0.5f, 0, 0.5f, 1});  // half red over blue
+    Rgba edge = sprite->PixelAt(17, 6);                       // the circle's rim
+    EXPECT_GT(edge.r, 0.05f);
+    EXPECT_LT(edge.r, 0.45f);
+}
+
+TEST(SpriteTest, RejectsSizesAndShapesItCannotPaint) {
+    const char* cases[] = {
+        R"({"size": [0, 10], "shapes": []})",
+        R"({"size": [100000, 10], "shapes": []})",
+        R"({"size": [10, 10], "shapes": [{"blob": [1, 2]}]})",
+        R"({"size": [10, 10], "shapes": [{"polygon": [[0, 0], [1, 1]]}]})",
+        R"({"size": [10, 10], "shapes": [{"rect": [0, 0, 5, 5], "fil": "#fff"}]})",
+    };
+    for (const char* json : cases) {
+        TempAssets assets;
+        assets.Write("resources/Sprites/S.json", json);
+        engine::Engine engine({.assetRoot = assets.Root()});
+        EXPECT_THROW(engine.GetAssets().Load<engine::Sprite>("Sprites/S"), engine::LoadError)
+            << json;
+    }
+}
+
+TEST(TextTest, DecodesUtf8AndReplacesMalformedBytes) {
+    std::string text = "a\xC4\xB1\xE2\x82\xAC\xC0\xAF\xED\xA0\x80";
+    std::vector<uint32_t> cps;
+    for (size_t at = 0; at < text.size();)
+        cps.push_back(engine::NextCodepoint(text, at));
+    ASSERT_GE(cps.size(), 4u);
+    EXPECT_EQ(cps[0], 'a');
+    EXPECT_EQ(cps[1], 0x131u);  // dotless i
+    EXPECT_EQ(cps[2], 0x20ACu);
+    for (size_t i = 3; i < cps.size(); ++i)
+        EXPECT_EQ(cps[i], 0xFFFDu);
+}
+
+TEST(TextTest, LaysOutWithARealFontWrappingAtTheBoxWidth) {
+    auto font = engine::Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    engine::FontFaces faces{font.get(), nullptr};
+    std::vector<engine::TextRun> runs{{"I WANT A DRINK", {1, 1, 1, 1}, 30, false}};
+    engine::Vec2 oneLine = engine::MeasureText(runs, faces, 0);
+    EXPECT_GT(oneLine.x, 150);
+    EXPECT_NEAR(oneLine.y, font->LineHeight(30), 0.01f);
+    engine::TextBox box{{100, 100, oneLine.x * 0.6f, 200},
+                        engine::TextAlign::Center,
+                        engine::TextAlign::End,
+                        true,
+                        1};
+    auto glyphs = engine::LayoutText(runs, faces, box);
+    ASSERT_FALSE(glyphs.empty());
+    float lowest = 1e9f, highest = -1e9f;
+    for (const auto& g : glyphs) {
+        EXPECT_GE(g.min.x, box.rect.x - 1);
+        EXPECT_LE(g.max.x, box.rect.x + box.rect.width + 1);
+        lowest = std::min(lowest, g.min.y);
+        highest = std::max(highest, g.max.y);
+    }
+    EXPECT_LE(highest, 300 + 1);                    // starts at the top of the box
+    EXPECT_LT(lowest, 300 - font->LineHeight(30));  // and wrapped onto a second line
+    EXPECT_GT(font->AtlasPixels().size(), 0u);
+}
+
+TEST(UiDrawListTest, FillAmountsCutTheSprite) {
+    engine::Sprite sprite(4, 4, std::vector<uint8_t>(64, 255));
+    engine::UiDrawList list;
+    engine::SpriteFill half{engine::SpriteFill::Mode::Horizontal, 0.5f, false};
+    list.AddSprite({10, 0, 100, 20}, sprite, {1, 1, 1, 1}, half);
+    ASSERT_EQ(list.Vertices().size(), 4u);
+    EXPECT_FLOAT_EQ(list.Vertices()[1].position.x, 60);
+    EXPECT_FLOAT_EQ(list.Vertices()[1].uv.x, 0.5f);
+    engine::SpriteFill none{engine::SpriteFill::Mode::Radial360, 0, false};
+    list.AddSprite({0, 0, 10, 10}, sprite, {1, 1, 1, 1}, none);
+    EXPECT_EQ(list.Vertices().size(), 4u);
+    engine::SpriteFill quarter{engine::SpriteFill::Mode::Radial360, 0.25f, false};
+    list.AddSprite({0, 0, 10, 10}, sprite, {1, 1, 1, 1}, quarter);
+    for (size_t i = 4; i < list.Vertices().size(); ++i)
+        EXPECT_GE(list.Vertices()[i].position.x, 5 - 1e-4f);
+    EXPECT_EQ(list.Batches().size(), 1u);
+}
+
+TEST(PictureTest, ReadsAnImageBackAndEncodesPngThatDecodesToItsSize) {
+    engine::NullBackend backend;
+    auto image = backend.CreateOffscreen(30, 20, 16);
+    engine::FrameList frame;
+    frame.camera.background = {1, 0, 0, 1};
+    backend.Draw(frame, image.get());
+    for (auto format : {engine::Picture::Format::Rgb24, engine::Picture::Format::Argb32}) {
+        engine::Picture picture(30, 20, format);
+        picture.ReadPixels(backend, *image, 0, 0, 30, 20, 0, 0);
+        EXPECT_EQ(picture.Pixels()[0], 255);
+        EXPECT_EQ(picture.Pixels()[1], 0);
+        auto png = picture.EncodeToPng();
+        auto decoded = engine::Picture::DecodePng(png);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->Width(), 30);
+        EXPECT_EQ(decoded->Height(), 20);
+        EXPECT_EQ(decoded->Pixels()[0], 255);
+    }
+    EXPECT_FALSE(engine::Picture::DecodePng(std::vector<uint8_t>{1, 2, 3}));
+}
+
+}  // namespace
