@@ -1,0 +1,51 @@
+#pragma once
+
+// Collision geometry of the physics layer. Every shape is a "rounded box": an oriented core
+// box (half extents `half` along `axis`) grown by `radius`. A box has radius 0, a sphere a
+// zero core, a capsule a core segment along axis[0] (half.x long each way).
+
+#include <cstdint>
+
+#include "platform/core/Math.h"
+
+namespace engine::collision {
+
+enum class ShapeKind : uint8_t { Box, Sphere, Capsule };
+
+struct Aabb {
+    Vec3 min;
+    Vec3 max;
+};
+
+struct Shape {
+    ShapeKind kind = ShapeKind::Box;
+    Vec3 center;
+    Vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vec3 half;
+    float radius = 0;
+};
+
+// Separation of two shapes: moving `a` by normal * depth (or `b` the other way) parts them.
+// A negative depth is the gap between shapes that do not touch (for boxes a lower bound).
+struct Contact {
+    Vec3 normal{0, 1, 0};
+    float depth = 0;
+};
+
+struct RayHit {
+    float distance = 0;
+    Vec3 normal;
+};
+
+Aabb Bounds(const Shape& shape);
+bool Overlaps(const Aabb& a, const Aabb& b);
+bool IsFinite(const Shape& shape);
+Shape Translated(Shape shape, Vec3 offset);
+
+// `direction` must be unit length. A ray that starts inside the shape does not hit it.
+bool RayShape(const Shape& shape, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit);
+
+// Normal points from b towards a.
+Contact Collide(const Shape& a, const Shape& b);
+
+}  // namespace engine::collision

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/support/TempAssets.h"
+
+// Records the colliders reported to its node.
+class TriggerLog : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo&) {}
+    std::vector<engine::Collider*> entered;
+    void OnTriggerEnter(engine::Collider& other) override { entered.push_back(&other); }
+};
+
+inline bool IsFinite(engine::Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A real engine with nodes authored in code, driven at 60 frames per second.
+class PhysicsFixture : public ::testing::Test {
+protected:
+    TempAssets assets;
+    engine::Engine engine{engine::EngineOptions{.assetRoot = assets.Root()}};
+
+    engine::PhysicsWorld& World() { return engine.GetService<engine::PhysicsWorld>(); }
+
+    void RunSeconds(float seconds) {
+        for (int i = 0, frames = static_cast<int>(std::lround(seconds * 60)); i < frames; ++i)
+            engine.RunFrame(1.0f / 60);
+    }
+
+    engine::Node* Place(const char* name, engine::Vec3 position, engine::Node* parent = nullptr,
+                        engine::Quat rotation = {}, engine::Vec3 scale = {1, 1, 1}) {
+        engine::Node* node = engine.CreateNode(name, parent);
+        node->SetLocalPosition(position);
+        node->SetLocalRotation(rotation);
+        node->SetLocalScale(scale);
+        return node;
+    }
+
+    engine::BoxCollider* AddBox(engine::Node* node, engine::Vec3 size, bool trigger = false) {
+        auto* box = node->AddComponent<engine::BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        return box;
+    }
+
+    engine::Node* StaticBox(const char* name, engine::Vec3 position, engine::Vec3 size,
+                            engine::Node* parent = nullptr, engine::Quat rotation = {}) {
+        engine::Node* node = Place(name, position, parent, rotation);
+        AddBox(node, size);
+        return node;
+    }
+
+    // An ice cube: a dynamic body with one box collider.
+    engine::RigidBody* Cube(const char* name, engine::Vec3 position, float size = 0.25f) {
+        engine::Node* node = Place(name, position);
+        node->SetLayer(8);
+        AddBox(node, {size, size, size});
+        return node->AddComponent<engine::RigidBody>();
+    }
+
+    // An open glass standing on y = 0: a bottom plate and eight walls around an inner radius
+    // of 0.4, 1.2 high, with an ice detector trigger inside.
+    struct Glass {
+        engine::Node* root;
+        engine::Node* detector;
+        TriggerLog* log;
+    };
+    static constexpr float kGlassInner = 0.4f;
+    static constexpr float kGlassBottom = 0.1f;  // top of the bottom plate
+    static constexpr float kGlassHeight = 1.2f;
+
+    Glass MakeGlass(engine::Vec3 at = {0, 0, 0}) {
+        Glass g{};
+        g.root = Place("Glass", at);
+        StaticBox("Bottom", {0, kGlassBottom / 2, 0}, {1.0f, kGlassBottom, 1.0f}, g.root);
+        const float thickness = 0.05f;
+        const float apothem = kGlassInner + thickness / 2;
+        const float width = 2 * apothem * std::tan(engine::kPi / 8) + thickness;
+        for (int k = 0; k < 8; ++k) {
+            float degrees = 45.0f * k;
+            engine::Quat turn = engine::Quat::Euler(0, degrees, 0);
+            engine::Vec3 out = turn * engine::Vec3{0, 0, apothem};
+            StaticBox("Wall", {out.x, kGlassHeight / 2, out.z}, {width, kGlassHeight, thickness},
+                      g.root, turn);
+        }
+        g.detector = Place("IceDetector", {0, 0.45f, 0}, g.root);
+        AddBox(g.detector, {0.6f, 0.5f, 0.6f}, true);
+        g.log = g.detector->AddComponent<TriggerLog>();
+        return g;
+    }
+
+    static bool InsideGlass(engine::Vec3 p, engine::Vec3 glassAt = {}) {
+        engine::Vec3 d = p - glassAt;
+        return std::hypot(d.x, d.z) < kGlassInner && d.y > kGlassBottom && d.y < kGlassHeight;
+    }
+};
