@@ -16,6 +16,9 @@ public:
     static inline int32_t currentDrink = 0;
     static inline int32_t fillSteps = 0;
 
+    // Lights the bottle to pick; nothing yet in the placeholder.
+    void EnableBottleEffector() {}
+
     void OnCreate() override;
     void OnDestroy() override;
 };

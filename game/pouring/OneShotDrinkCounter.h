@@ -11,6 +11,9 @@ public:
 
     static inline OneShotDrinkCounter* Instance = nullptr;
 
+    // Lights the bottle to pick; nothing yet in the placeholder.
+    void EnableBottleEffector() {}
+
     void OnCreate() override;
     void OnDestroy() override;
 };
