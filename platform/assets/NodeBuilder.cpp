@@ -21,9 +21,12 @@ bool IsNodeKey(std::string_view key) {
 std::unique_ptr<Node> NodeBuilder::BuildTemplate(const nlohmann::json& description) {
     auto rootSlot = std::make_shared<Node*>(nullptr);
     LoadContext::Resolver outer = m_ctx.resolveNode;
-    m_ctx.resolveNode = [rootSlot](std::string_view path) -> Node* {
+    // Paths resolve inside the template first, then in the enclosing scene, so that a scene
+    // can point an instance's references at nodes of other instances.
+    m_ctx.resolveNode = [rootSlot, outer](std::string_view path) -> Node* {
         Node* root = *rootSlot;
-        return root ? root->Find(path) : nullptr;
+        Node* found = root ? root->Find(path) : nullptr;
+        return !found && outer ? outer(path) : found;
     };
     std::unique_ptr<Node> root = BuildNode(description);
     *rootSlot = root.get();
