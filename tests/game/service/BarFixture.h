@@ -1,0 +1,101 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "game/core/CanvasController.h"
+#include "game/core/GameManager.h"
+#include "game/core/MainCameraController.h"
+#include "platform/animation/CharacterStateMachine.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/files/DataFolders.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+
+// The platform library is linked as a plain archive, so a component that only authored data
+// names would not be linked in; naming the types here keeps their registrations.
+inline void LinkPlatformComponents() {
+    (void)engine::TypeInfo::Of<engine::BoxCollider>();
+    (void)engine::TypeInfo::Of<engine::Button>();
+    (void)engine::TypeInfo::Of<engine::Camera>();
+    (void)engine::TypeInfo::Of<engine::Canvas>();
+    (void)engine::TypeInfo::Of<engine::CapsuleCollider>();
+    (void)engine::TypeInfo::Of<engine::CharacterStateMachine>();
+    (void)engine::TypeInfo::Of<engine::ClipPlayer>();
+    (void)engine::TypeInfo::Of<engine::Image>();
+    (void)engine::TypeInfo::Of<engine::Light>();
+    (void)engine::TypeInfo::Of<engine::MeshRenderer>();
+    (void)engine::TypeInfo::Of<engine::ParticleEffect>();
+    (void)engine::TypeInfo::Of<engine::RectTransform>();
+    (void)engine::TypeInfo::Of<engine::RichText>();
+    (void)engine::TypeInfo::Of<engine::SphereCollider>();
+    (void)engine::TypeInfo::Of<engine::Text>();
+}
+
+// The real bar, loaded headless with its own save folder, driven at 60 frames per second.
+class BarFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LinkPlatformComponents();
+        game::GameManager::ResetRunState();
+        game::CanvasController::ResetRunState();
+        game::MainCameraController::ResetRunState();
+        std::random_device rd;
+        m_saveDir =
+            std::filesystem::temp_directory_path() / ("bartender-service-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_saveDir);
+        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
+        engine = std::make_unique<engine::Engine>();
+        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+        data->m_FirstOpen = false;
+        game::GameManager::gameplayData = data;
+    }
+    void TearDown() override {
+        engine.reset();
+        game::GameManager::ResetRunState();
+        std::error_code ec;
+        std::filesystem::remove_all(m_saveDir, ec);
+    }
+
+    // Loads the bar and runs its first frame (the day start).
+    void StartDay() {
+        engine->LoadSceneNow(1);
+        Frames(1);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine->RunFrame(1.0f / 60);
+    }
+    // Runs frames until the condition holds; false after `limit` frames.
+    template <class F>
+    bool RunUntil(F condition, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            engine->RunFrame(1.0f / 60);
+        }
+        return condition();
+    }
+    std::filesystem::path SavePath() const { return m_saveDir / "UeZbSaMsGk.sero"; }
+
+    std::unique_ptr<engine::Engine> engine;
+    game::GameplayData* data = nullptr;
+
+private:
+    std::filesystem::path m_saveDir;
+};
