@@ -24,6 +24,11 @@ collision::Shape BoxCollider::WorldShape() const {
     return s;
 }
 
+void BoxCollider::LocalBounds(Vec3& middle, float& reach) const {
+    middle = center;
+    reach = 0.5f * Length(size);
+}
+
 ENGINE_REGISTER_COMPONENT(BoxCollider)
 
 }  // namespace engine

@@ -13,6 +13,7 @@ public:
     Vec3 size{1, 1, 1};
 
     collision::Shape WorldShape() const override;
+    void LocalBounds(Vec3& middle, float& reach) const override;
 };
 
 }  // namespace engine

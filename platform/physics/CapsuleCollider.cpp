@@ -31,6 +31,11 @@ collision::Shape CapsuleCollider::WorldShape() const {
     return s;
 }
 
+void CapsuleCollider::LocalBounds(Vec3& middle, float& reach) const {
+    middle = center;
+    reach = std::max(0.5f * std::fabs(height), std::fabs(radius));
+}
+
 ENGINE_REGISTER_COMPONENT(CapsuleCollider)
 
 }  // namespace engine

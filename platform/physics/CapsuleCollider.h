@@ -21,6 +21,7 @@ public:
     Direction direction = Direction::Y;
 
     collision::Shape WorldShape() const override;
+    void LocalBounds(Vec3& middle, float& reach) const override;
 };
 
 }  // namespace engine

@@ -13,16 +13,28 @@ void Collider::Describe(TypeInfo& t) {
     t.Field("bounciness", &Collider::bounciness);
 }
 
+// The axes come from the world matrix's columns; a column scaled to nothing takes its axis
+// from the world rotation instead.
 Collider::Frame Collider::WorldFrame() const {
     const Node& node = GetNode();
-    Frame frame{&node.WorldMatrix(), {}, {}};
-    Quat rotation = node.WorldRotation();
-    frame.axis[0] = rotation * Vec3{1, 0, 0};
-    frame.axis[1] = rotation * Vec3{0, 1, 0};
-    frame.axis[2] = rotation * Vec3{0, 0, 1};
-    const Mat4& m = *frame.matrix;
-    frame.scale = {Length(m.TransformDirection({1, 0, 0})), Length(m.TransformDirection({0, 1, 0})),
-                   Length(m.TransformDirection({0, 0, 1}))};
+    const Mat4& m = node.WorldMatrix();
+    Frame frame{&m, {}, {}};
+    const Vec3 columns[3] = {
+        {m.m[0], m.m[1], m.m[2]}, {m.m[4], m.m[5], m.m[6]}, {m.m[8], m.m[9], m.m[10]}};
+    float scale[3];
+    bool flat = false;
+    for (int i = 0; i < 3; ++i) {
+        scale[i] = Length(columns[i]);
+        flat = flat || !(scale[i] > 1e-12f);
+        frame.axis[i] = flat ? Vec3{} : columns[i] / scale[i];
+    }
+    frame.scale = {scale[0], scale[1], scale[2]};
+    if (flat) {
+        Quat rotation = node.WorldRotation();
+        frame.axis[0] = rotation * Vec3{1, 0, 0};
+        frame.axis[1] = rotation * Vec3{0, 1, 0};
+        frame.axis[2] = rotation * Vec3{0, 0, 1};
+    }
     return frame;
 }
 

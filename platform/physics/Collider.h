@@ -25,6 +25,8 @@ public:
     RigidBody* AttachedRigidBody() const;
     // The shape in world space from the node's current placement.
     virtual collision::Shape WorldShape() const = 0;
+    // A sphere in local space around the whole shape, for quick rejection.
+    virtual void LocalBounds(Vec3& middle, float& reach) const = 0;
 
     void OnActivate() override;
     void OnDeactivate() override;

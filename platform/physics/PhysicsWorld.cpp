@@ -58,6 +58,24 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
 }
 
+// Whether the ray passes the collider's bounding sphere within `best`: a few multiplications
+// that spare most colliders the exact test.
+bool MayHit(const Collider& collider, Vec3 origin, Vec3 direction, float best) {
+    Vec3 local;
+    float radius = 0;
+    collider.LocalBounds(local, radius);
+    const Mat4& m = collider.GetNode().WorldMatrix();
+    float scaleSq = std::max({m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2],
+                              m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6],
+                              m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10]});
+    float reachSq = radius * radius * scaleSq;
+    Vec3 toCenter = m.TransformPoint(local) - origin;
+    float along = Dot(toCenter, direction);
+    if (Dot(toCenter, toCenter) - along * along > reachSq) return false;
+    float reach = std::sqrt(reachSq);
+    return along + reach >= 0 && along - reach <= best;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) {
@@ -449,6 +467,7 @@ bool PhysicsWorld::Raycast(Ray ray, float maxDistance, uint32_t layerMask, Rayca
         int layer = e.collider->GetNode().Layer();
         if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
         if (!hitTriggers && e.collider->isTrigger) continue;
+        if (!MayHit(*e.collider, ray.origin, direction, best)) continue;
         collision::Shape shape = e.collider->WorldShape();
         collision::RayHit h;
         if (!collision::IsFinite(shape) ||

@@ -201,7 +201,9 @@ float ClosestSegmentBox(Segment seg, const Shape& box, Vec3& onSeg, Vec3& onBox)
             if (t > 0 && t < 1) cuts[count++] = t;
         }
     }
-    std::sort(cuts, cuts + count);
+    for (int i = 1; i < count; ++i)  // at most eight: insertion sort
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
+            std::swap(cuts[j - 1], cuts[j]);
     float best = kInfinity, bestT = 0;
     Vec3 bestOnBox;
     for (int k = 0; k + 1 < count; ++k) {

@@ -24,6 +24,11 @@ collision::Shape SphereCollider::WorldShape() const {
     return s;
 }
 
+void SphereCollider::LocalBounds(Vec3& middle, float& reach) const {
+    middle = center;
+    reach = std::fabs(radius);
+}
+
 ENGINE_REGISTER_COMPONENT(SphereCollider)
 
 }  // namespace engine

@@ -13,6 +13,7 @@ public:
     float radius = 0.5f;
 
     collision::Shape WorldShape() const override;
+    void LocalBounds(Vec3& middle, float& reach) const override;
 };
 
 }  // namespace engine

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <vector>
+
+#include "platform/core/Random.h"
 
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -226,6 +229,54 @@ TEST_F(RaycastTest, BadRaysAndDegenerateShapesGiveNoHitAndNoNaN) {
     ASSERT_TRUE(Cast({{0, 4, 0}, {0, -1, 0}}));
     EXPECT_EQ(hit.node->Name(), "Sheet");
     EXPECT_NEAR(hit.distance, 3, 1e-5f);
+}
+
+// The nearest hit must be the one a plain test of every collider finds, for shapes turned and
+// scaled unevenly below scaled parents.
+TEST_F(RaycastTest, AgreesWithTestingEveryColliderInTurn) {
+    engine::Random random(11);
+    auto draw = [&](float a, float b) { return random.Range(a, b); };
+    std::vector<engine::Collider*> colliders;
+    for (int i = 0; i < 60; ++i) {
+        Node* parent = Place("Parent", {draw(-4, 4), draw(-4, 4), draw(6, 14)}, nullptr,
+                             Quat::Euler(draw(0, 360), draw(0, 360), draw(0, 360)),
+                             {draw(0.5f, 2), draw(0.5f, 2), draw(0.5f, 2)});
+        Node* node =
+            Place("Shape", {draw(-1, 1), 0, 0}, parent, Quat::Euler(0, draw(0, 360), draw(0, 360)),
+                  {draw(0.3f, 1.5f), draw(0.3f, 1.5f), draw(0.3f, 1.5f)});
+        if (i % 3 == 0) {
+            colliders.push_back(AddBox(node, {draw(0.2f, 1), draw(0.2f, 1), draw(0.2f, 1)}));
+        } else if (i % 3 == 1) {
+            auto* sphere = node->AddComponent<engine::SphereCollider>();
+            sphere->radius = draw(0.1f, 0.6f);
+            sphere->center = {draw(-0.5f, 0.5f), 0, 0};
+            colliders.push_back(sphere);
+        } else {
+            auto* capsule = node->AddComponent<engine::CapsuleCollider>();
+            capsule->radius = draw(0.1f, 0.4f);
+            capsule->height = draw(0.2f, 2);
+            capsule->direction = engine::CapsuleCollider::Direction::Z;
+            colliders.push_back(capsule);
+        }
+    }
+    int hits = 0;
+    for (int r = 0; r < 300; ++r) {
+        Ray ray{{draw(-1, 1), draw(-1, 1), 0}, {draw(-0.4f, 0.4f), draw(-0.4f, 0.4f), 1}};
+        Vec3 unit = engine::Normalized(ray.direction);
+        float nearest = 12;
+        for (engine::Collider* c : colliders) {
+            engine::collision::RayHit h;
+            if (engine::collision::RayShape(c->WorldShape(), ray.origin, unit, nearest, h))
+                nearest = h.distance;
+        }
+        bool expected = nearest < 12;
+        ASSERT_EQ(Cast(ray, 12), expected) << r;
+        if (expected) {
+            ++hits;
+            EXPECT_NEAR(hit.distance, nearest, 1e-5f) << r;
+        }
+    }
+    EXPECT_GT(hits, 50);  // the field is dense enough to test something
 }
 
 }  // namespace
