@@ -209,12 +209,16 @@ void PhysicsWorld::PrepareBodies(float dt) {
 }
 
 void PhysicsWorld::SyncColliders(float dt) {
+    m_movedStatics.clear();
     for (ColliderEntry& e : m_colliders) {
         RigidBody* body = Owner(e);
         e.bodyIndex = body ? static_cast<int>(body->m_index) : -1;
-        e.shape = e.collider->WorldShape();
-        bool valid = collision::IsFinite(e.shape);
+        collision::Shape shape = e.collider->WorldShape();
+        bool valid = collision::IsFinite(shape);
         if (valid != e.valid) m_listsDirty = true;
+        if (!body && e.valid && valid && !(shape == e.shape))
+            m_movedStatics.push_back(Merge(e.bounds, collision::Bounds(shape)));
+        e.shape = shape;
         e.valid = valid;
         if (!valid) continue;
         e.bounds = collision::Bounds(e.shape);
@@ -234,6 +238,19 @@ void PhysicsWorld::SyncColliders(float dt) {
         m_listsDirty = false;
     }
     SortStatics();
+    WakeOnMovedStatics();
+}
+
+// A static collider that moved may have left a sleeper in the air or pushed into it.
+// Sleepers near it wake; they move from the next step on.
+void PhysicsWorld::WakeOnMovedStatics() {
+    for (const collision::Aabb& moved : m_movedStatics)
+        for (size_t i : m_bodyColliders) {
+            ColliderEntry& e = m_colliders[i];
+            if (!e.body->Sleeping() || !collision::Overlaps(Grown(moved, kContactMargin), e.bounds))
+                continue;
+            e.body->WakeUp();
+        }
 }
 
 // Insertion sort: the order barely changes from one step to the next.

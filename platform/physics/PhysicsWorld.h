@@ -104,6 +104,7 @@ private:
     void PrepareBodies(float dt);
     void SyncColliders(float dt);
     void SortStatics();
+    void WakeOnMovedStatics();
     void FindPairs(float dt);
     void Consider(size_t e, size_t f, float dt);
     void SolveVelocities();
@@ -125,6 +126,7 @@ private:
     std::vector<float> m_staticMinX;
     float m_staticWidth = 0;  // widest static collider along x
     std::vector<size_t> m_bodyColliders;
+    std::vector<collision::Aabb> m_movedStatics;  // old and new bounds of this step
     std::vector<BodyState> m_states;
     std::vector<ContactPair> m_contacts;
     std::vector<Candidate> m_triggerCandidates;

@@ -48,4 +48,6 @@ void RigidBody::OnDeactivate() {
     m_world = nullptr;
 }
 
+ENGINE_REGISTER_COMPONENT(RigidBody)
+
 }  // namespace engine

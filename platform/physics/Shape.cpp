@@ -301,6 +301,12 @@ Contact RoundedCollide(const Shape& a, const Shape& b) {
 
 }  // namespace
 
+bool operator==(const Shape& a, const Shape& b) {
+    return a.kind == b.kind && a.center == b.center && a.axis[0] == b.axis[0] &&
+           a.axis[1] == b.axis[1] && a.axis[2] == b.axis[2] && a.half == b.half &&
+           a.radius == b.radius;
+}
+
 Aabb Bounds(const Shape& s) {
     Vec3 extent;
     for (int i = 0; i < 3; ++i) {

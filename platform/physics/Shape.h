@@ -37,6 +37,7 @@ struct RayHit {
     Vec3 normal;
 };
 
+bool operator==(const Shape& a, const Shape& b);
 Aabb Bounds(const Shape& shape);
 bool Overlaps(const Aabb& a, const Aabb& b);
 bool IsFinite(const Shape& shape);

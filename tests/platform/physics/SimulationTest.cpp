@@ -128,6 +128,22 @@ TEST_F(SimulationTest, RestsOnACounter) {
     EXPECT_EQ(cube->velocity, Vec3{});
 }
 
+TEST_F(SimulationTest, SleeperFallsWhenItsSupportMovesOrGoes) {
+    Node* shelf = StaticBox("Shelf", {0, 1, 0}, {1, 0.2f, 1});
+    Node* counter = StaticBox("Counter", {3, 1, 0}, {1, 0.2f, 1});
+    RigidBody* onShelf = Cube("OnShelf", {0, 1.3f, 0});
+    RigidBody* onCounter = Cube("OnCounter", {3, 1.3f, 0});
+    RunSeconds(1.5f);
+    ASSERT_TRUE(onShelf->Sleeping() && onCounter->Sleeping());
+    shelf->SetLocalPosition({0, 0.5f, 0});  // lowered by an animation
+    RunSeconds(1);
+    EXPECT_NEAR(onShelf->GetNode().WorldPosition().y, 0.5f + 0.1f + 0.125f, 0.005f);
+    EXPECT_TRUE(onCounter->Sleeping());  // far from the shelf: left alone
+    counter->SetActive(false);           // taken away
+    RunSeconds(1);
+    EXPECT_LT(onCounter->GetNode().WorldPosition().y, 0);
+}
+
 TEST_F(SimulationTest, FrictionHoldsOnAGentleSlopeAndLetsGoOnASteepOne) {
     // Friction 0.4 holds up to atan 0.4 = 21.8 degrees.
     struct Case {
