@@ -1,12 +1,174 @@
+#include <numeric>
+#include <vector>
+
 #include "game/core/CostumerController.h"
+#include "game/mixing/TwoShotDrinksCounter.h"
+#include "game/pouring/OneShotDrinkCounter.h"
+#include "platform/animation/CharacterStateMachine.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDriver.h"
 #include "tests/game/service/BarFixture.h"
 
 using game::GameManager;
 
-TEST_F(BarFixture, SmokeCustomerOrders) {
+namespace {
+
+class DayCycle : public BarFixture {
+protected:
+    // Every drink orderable, so that no service shows the unlock panel.
+    void UnlockAll() {
+        for (game::Drink& d : data->AllDrinks)
+            d.locked = false;
+    }
+    bool WaitForOrder() {
+        return RunUntil([] { return GameManager::currentCustomer->sipiciesID >= 0; });
+    }
+    // The index in `customers` of the one customer who is ordering.
+    int OrderingCustomer() const {
+        int found = -1;
+        const auto& all = GameManager::Instance->customers;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->GetComponent<engine::CharacterStateMachine>()->CurrentState() == "Order") {
+                if (found >= 0) return -2;
+                found = static_cast<int>(i);
+            }
+        return found;
+    }
+    // What the station that completes the drink and the money display do: hand the glass
+    // over, then end the service after the count.
+    void ServeAndCount() {
+        GameManager::glass =
+            GameManager::glasses[static_cast<size_t>(GameManager::currentCustomer->glassID)];
+        GameManager::ServeDrink();
+        Frames(80);  // the hand-over takes 1.2 s
+        GameManager::EndServing();
+        GameManager::currentCustomer->sipiciesID = -1;  // to see the next order come
+    }
+};
+
+}  // namespace
+
+TEST_F(DayCycle, DayAndMoneyLabels) {
+    struct Case {
+        int day, money;
+        const char *dayText, *moneyText;
+    };
+    for (Case c : {Case{1, 0, "01", "0$"}, Case{9, 1500, "09", "1500$"}, Case{10, 7, "10", "7$"},
+                   Case{123, 42, "123", "42$"}}) {
+        SCOPED_TRACE(c.day);
+        data->day = c.day;
+        data->totalMoney = c.money;
+        StartDay();
+        EXPECT_EQ(GameManager::Instance->currentDayText->text, c.dayText);
+        EXPECT_EQ(GameManager::Instance->totalmoneyText->text, c.moneyText);
+    }
+}
+
+TEST_F(DayCycle, CustomersComeFromTheEndOfTheArrayAndTheIncomeAddsUp) {
+    UnlockAll();
     data->dailyCustomer = 3;
     StartDay();
-    ASSERT_EQ(GameManager::Instance->customers.size(), 3u);
-    EXPECT_TRUE(GameManager::Instance->customers[2]->ActiveSelf());
-    ASSERT_TRUE(RunUntil([] { return GameManager::currentCustomer->sipiciesID >= 0; }));
+    std::vector<int> served;
+    int expectedIncome = 0;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(WaitForOrder());
+        Frames(1);
+        served.push_back(OrderingCustomer());
+        expectedIncome += GameManager::currentCustomer->drinkPrice + data->extraMoneyPerOrder;
+        ServeAndCount();
+        EXPECT_EQ(GameManager::totalDailyIncome, expectedIncome);
+    }
+    EXPECT_EQ(served, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(GameManager::remainingCustomers, 0);
+}
+
+TEST_F(DayCycle, NoUnlockSendsTheCustomerAwayAndCallsTheNextAtOnce) {
+    for (bool onlyFirstLocked : {false, true}) {
+        SCOPED_TRACE(onlyFirstLocked);
+        UnlockAll();
+        data->AllDrinks[0].locked = onlyFirstLocked;
+        data->dailyCustomer = 2;
+        StartDay();
+        ASSERT_TRUE(WaitForOrder());
+        ServeAndCount();
+        EXPECT_EQ(GameManager::drinkToUnlock, onlyFirstLocked ? 0 : -1);
+        EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
+        auto* leaving =
+            GameManager::Instance->customers[1]->GetComponent<engine::CharacterStateMachine>();
+        Frames(1);
+        EXPECT_EQ(leaving->CurrentState(), "Walk");
+        ASSERT_TRUE(RunUntil([] { return !GameManager::Instance->customers[1]->ActiveSelf(); }));
+        EXPECT_LE(GameManager::Instance->customers[1]->WorldPosition().x, -5.0f);
+    }
+}
+
+TEST_F(DayCycle, TheDayEndPanelOpensTwoFrameEndsAfterTheLastServiceThenTheDayAdvances) {
+    UnlockAll();
+    data->dailyCustomer = 1;
+    data->day = 8;
+    StartDay();
+    ASSERT_TRUE(WaitForOrder());
+    ServeAndCount();
+    engine::Node* panel = game::CanvasController::endDayObject;
+    EXPECT_FALSE(panel->ActiveSelf());
+    Frames(1);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_EQ(data->day, 8);
+    Frames(1);
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(data->day, 9);
+}
+
+TEST_F(DayCycle, PlayButtonStartsTheFirstDayAndTheNextDaySkipsIt) {
+    data->m_FirstOpen = true;
+    data->dailyCustomer = 2;
+    StartDay();
+    engine::UiDriver ui(*engine);
+    EXPECT_FALSE(GameManager::Instance->customers[1]->ActiveSelf());
+    ASSERT_TRUE(ui.Tap("Canvas/Overlay/PlayButtonPanel/PlayButton"));
+    EXPECT_TRUE(GameManager::Instance->customers[1]->ActiveSelf());
+    EXPECT_FALSE(game::CanvasController::Instance->playButton->ActiveSelf());
+
+    const auto* op = GameManager::Instance->Type().FindOperation("NextDayButton");
+    ASSERT_NE(op, nullptr);
+    (*op)(GameManager::Instance);
+    Frames(2);  // the reload, then the new bar's first frame
+    EXPECT_FALSE(data->m_FirstOpen);
+    EXPECT_FALSE(game::CanvasController::Instance->playButton->ActiveSelf());
+    EXPECT_TRUE(GameManager::Instance->customers[1]->ActiveSelf());
+}
+
+TEST_F(DayCycle, SettingOutAGlassResetsItAndRemovesTheIceOfAnEarlierService) {
+    StartDay();
+    game::CurrentCostumer& order = *GameManager::currentCustomer;
+    order.sipiciesID = 0;
+    order.glassID = 2;
+    engine::Node* glass = GameManager::glasses[2];
+    glass->Child(0)->SetLocalPosition({0, 0, 0});
+    glass->Child(3)->SetActive(true);
+    for (int i = 0; i < 3; ++i)
+        engine->CreateNode("IceCube", glass);
+    GameManager::SetDrinkCounter();
+    Frames(1);
+    engine::Node& station = game::OneShotDrinkCounter::Instance->GetNode();
+    EXPECT_EQ(glass->Parent(), station.Child(2));
+    EXPECT_TRUE(glass->ActiveSelf());
+    EXPECT_EQ(glass->ChildCount(), 4u);
+    EXPECT_FLOAT_EQ(glass->Child(0)->LocalPosition().y, data->Glasses[2].minLiquidMaskerPosY);
+    EXPECT_FALSE(glass->Child(3)->ActiveSelf());
+    engine::Vec3 p = station.WorldPosition();
+    EXPECT_NEAR(p.x, -2.353f, 1e-4f);
+    EXPECT_NEAR(p.z, 4.098f, 1e-4f);
+}
+
+TEST_F(DayCycle, SavesOnQuitAndOnPauseTrueOnly) {
+    StartDay();
+    engine->SendPause(false);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    engine->SendPause(true);
+    EXPECT_TRUE(std::filesystem::exists(SavePath()));
+    std::filesystem::remove(SavePath());
+    engine->SendQuit();
+    EXPECT_TRUE(std::filesystem::exists(SavePath()));
 }
