@@ -23,6 +23,8 @@ public:
     // The root canvas it draws on, or nullptr.
     Canvas* GetCanvas() const;
 
+    // Drops the graphic from a press in progress; a class deriving from a graphic that
+    // overrides this calls it too.
     void OnDeactivate() override;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerRouter.h"
@@ -212,6 +213,24 @@ TEST_F(PointerRoutingTest, DriverTapsNodesThroughTheInputQueue) {
     driver.Drag(kLeft, kBack, 3);
     EXPECT_EQ(g_log, (S{"Decoy:down", "Decoy:up", "Left:down", "Left:up", "Left:click", "Left:down",
                         "Left:leave"}));
+}
+
+TEST_F(PointerRoutingTest, DriverFindsWorldPointsOnTheScreen) {
+    engine::UiDriver driver(engine);
+    EXPECT_FALSE(driver.ScreenPoint({0, 0, 5}).has_value());  // no main camera yet
+    engine::Node* node = engine.CreateNode("Camera");
+    auto* camera = node->AddComponent<engine::Camera>();
+    camera->isMain = true;
+    camera->fieldOfView = 90;
+    node->SetLocalPosition({0, 0, -5});
+    const std::optional<Vec2> centre = driver.ScreenPoint({0, 0, 5});
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_NEAR(centre->x, 360, 1e-3f);
+    EXPECT_NEAR(centre->y, 640, 1e-3f);
+    const std::optional<Vec2> top = driver.ScreenPoint({0, 10, 5});  // tan 45 at depth 10
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(top->y, 1280, 1e-2f);
+    EXPECT_FALSE(driver.ScreenPoint({0, 0, -6}).has_value());  // behind it
 }
 
 class ButtonLoadTest : public ::testing::Test {
