@@ -97,8 +97,9 @@ void GameManager::OnCreate() {
 void GameManager::OnFirstFrame() {
     currentCustomer =
         std::make_unique<CurrentCostumer>(-1, 1, -1, "", std::vector<int32_t>{0}, 1, 1);
-    remainingCustomers = gameplayData->dailyCustomer;
-    customers.assign(static_cast<size_t>(std::max(remainingCustomers, 0)), nullptr);
+    // A day has at least one customer, whatever a damaged save says.
+    remainingCustomers = std::max(gameplayData->dailyCustomer, 1);
+    customers.assign(static_cast<size_t>(remainingCustomers), nullptr);
     engine::Assets& assets = GetEngine().GetAssets();
     for (engine::Node*& customer : customers) {
         int n = engine::Random::Shared().Range(0, kCustomerModels);

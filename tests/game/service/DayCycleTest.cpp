@@ -172,3 +172,13 @@ TEST_F(DayCycle, SavesOnQuitAndOnPauseTrueOnly) {
     engine->SendQuit();
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
 }
+
+TEST_F(DayCycle, ASavedDayWithoutCustomersStillHasOne) {
+    for (int saved : {0, -3}) {
+        SCOPED_TRACE(saved);
+        data->dailyCustomer = saved;
+        StartDay();
+        ASSERT_EQ(GameManager::Instance->customers.size(), 1u);
+        EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
+    }
+}
