@@ -5,6 +5,9 @@
 #include "apps/bartender/HeadlessHost.h"
 #include "apps/bartender/SaveCommand.h"
 #include "platform/files/DataFolders.h"
+#if BARTENDER_WINDOW
+#include "apps/bartender/WindowHost.h"
+#endif
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveCommand(argc, argv);
@@ -13,5 +16,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bartender: --data-dir needs a folder\n");
         return 2;
     }
+#if BARTENDER_WINDOW
+    if (args.Has("--headless-gl")) return RunHeadlessGl(args);
+    if (!args.Has("--headless")) return RunWindow(args);
+#endif
     return RunHeadless(args);
 }

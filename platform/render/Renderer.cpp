@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "platform/core/Node.h"
+#include "platform/render/CanvasPainter.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ParticleSettings.h"
+#include "platform/render/Screen.h"
 
 namespace engine {
 namespace {
@@ -43,31 +45,89 @@ void AddParticles(const ParticleEffect& effect, const Mat4& view, std::vector<Pa
 
 }  // namespace
 
-Renderer::Renderer(Engine& engine) : m_engine(engine), m_backend(std::make_unique<NullBackend>()) {
+Renderer::Renderer(Engine& engine)
+    : m_engine(engine),
+      m_backend(std::make_unique<NullBackend>()),
+      m_canvases(std::make_unique<CanvasPainter>(engine)) {
     engine.AddHook(FramePhase::Render, [this] { RenderFrame(); });
 }
 
 Renderer::~Renderer() = default;
 
 void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    m_screenImage.reset();  // made by the old backend
     m_backend = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
-void Renderer::SetScreenSize(int width, int height) {
-    m_width = std::max(width, 1);
-    m_height = std::max(height, 1);
+CameraView Renderer::ViewOf(const Camera& camera) {
+    return {camera.ViewMatrix(), camera.ProjectionMatrix(), camera.GetNode().WorldPosition(),
+            camera.clearColor};
 }
 
 void Renderer::RenderFrame() {
-    std::vector<CameraView> views;
-    if (m_cameras) views = m_cameras(m_width, m_height);
-    if (views.empty()) views.push_back(CameraView{});  // clears the screen, draws the interface
-    for (size_t i = 0; i < views.size(); ++i)
-        RenderView(views[i], nullptr, i + 1 == views.size());
+    const Camera* last = nullptr;
+    for (const Camera* camera : Camera::All(m_engine))
+        if (!camera->targetTexture) last = camera;
+    for (const Camera* camera : Camera::All(m_engine)) {
+        OffscreenImage* image = ImageOf(camera->targetTexture);
+        if (camera->targetTexture && !image) continue;  // a target the renderer did not make
+        RenderView(ViewOf(*camera), image, camera == last);
+    }
+    if (!last) RenderView(CameraView{}, nullptr, true);
+}
+
+void Renderer::RenderCamera(const Camera& camera) {
+    OffscreenImage* image = ImageOf(camera.targetTexture);
+    if (camera.targetTexture && !image) return;
+    RenderView(ViewOf(camera), image, false);
+}
+
+RenderTarget* Renderer::GetTemporary(int width, int height, int depthBits) {
+    Temporary temporary;
+    temporary.image =
+        m_backend->CreateOffscreen(std::max(width, 1), std::max(height, 1), depthBits);
+    temporary.target = std::make_unique<RenderTarget>();
+    temporary.target->width = temporary.image->Width();
+    temporary.target->height = temporary.image->Height();
+    temporary.target->native = temporary.image.get();
+    m_temporaries.push_back(std::move(temporary));
+    return m_temporaries.back().target.get();
+}
+
+void Renderer::ReleaseTemporary(RenderTarget* target) {
+    std::erase_if(m_temporaries, [target](const Temporary& t) { return t.target.get() == target; });
+}
+
+OffscreenImage* Renderer::ImageOf(const RenderTarget* target) const {
+    for (const Temporary& t : m_temporaries)
+        if (target && t.target.get() == target) return t.image.get();
+    return nullptr;
+}
+
+void Renderer::RedirectScreen(bool offscreen) {
+    m_redirected = offscreen;
+    if (!offscreen) m_screenImage.reset();
+}
+
+OffscreenImage* Renderer::ScreenImage() {
+    if (!m_redirected) return nullptr;
+    const Screen& screen = Screen::Of(m_engine);
+    if (!m_screenImage || m_screenImage->Width() != screen.Width() ||
+        m_screenImage->Height() != screen.Height())
+        m_screenImage = m_backend->CreateOffscreen(screen.Width(), screen.Height(), 24);
+    return m_screenImage.get();
+}
+
+std::vector<uint8_t> Renderer::ReadScreenPixels() {
+    const Screen& screen = Screen::Of(m_engine);
+    return m_backend->ReadPixels(ScreenImage(), 0, 0, screen.Width(), screen.Height());
 }
 
 void Renderer::RenderView(const CameraView& view, OffscreenImage* target, bool withUi) {
-    int w = target ? target->Width() : m_width, h = target ? target->Height() : m_height;
+    if (!target) target = ScreenImage();
+    const Screen& screen = Screen::Of(m_engine);
+    int w = target ? target->Width() : screen.Width();
+    int h = target ? target->Height() : screen.Height();
     FrameList frame = BuildFrame(view, w, h);
     if (withUi) {
         PaintUi(w, h);
@@ -78,6 +138,7 @@ void Renderer::RenderView(const CameraView& view, OffscreenImage* target, bool w
 
 void Renderer::PaintUi(int width, int height) {
     m_ui.Clear();
+    m_canvases->Paint(m_ui);
     for (const UiPainter& painter : m_painters)
         painter(m_ui, width, height);
 }

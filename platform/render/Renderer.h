@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/FrameList.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/UiDrawList.h"
@@ -22,35 +23,52 @@ public:
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend& Backend() { return *m_backend; }
 
-    // The screen in pixels; hosts set it from the window or canvas.
-    void SetScreenSize(int width, int height);
-    int ScreenWidth() const { return m_width; }
-    int ScreenHeight() const { return m_height; }
-
-    // The cameras to draw each frame, in order; the last one also gets the user interface.
-    using CameraSource = std::function<std::vector<CameraView>(int width, int height)>;
-    void SetCameraSource(CameraSource source) { m_cameras = std::move(source); }
-    // Widgets paint themselves into the frame's draw list, in order.
+    // Painters add to the interface after the canvases, in order (overlays, debug views).
     using UiPainter = std::function<void(UiDrawList& list, int width, int height)>;
     void AddUiPainter(UiPainter painter) { m_painters.push_back(std::move(painter)); }
 
-    // Draws every camera onto the screen (the render phase calls it).
+    // Draws every live camera, into its target image or onto the screen (the render phase
+    // calls it); the screen gets the user interface on top. Without a camera the screen is
+    // cleared and the interface drawn.
     void RenderFrame();
+    // Renders the camera once into its target image (or onto the screen), without the
+    // interface, which belongs to the screen.
+    void RenderCamera(const Camera& camera);
+    // A temporary off-screen image to set as a camera's target; give it back when done.
+    RenderTarget* GetTemporary(int width, int height, int depthBits);
+    void ReleaseTemporary(RenderTarget* target);
+    // Draws what would go onto the screen into an off-screen image of the screen's size
+    // instead (headless rendering and tests, where no window shows it).
+    void RedirectScreen(bool offscreen);
+    // The screen's pixels as last drawn (RGBA, top row first).
+    std::vector<uint8_t> ReadScreenPixels();
+    // The backend's image behind a target from GetTemporary (nullptr for any other).
+    OffscreenImage* ImageOf(const RenderTarget* target) const;
     // Draws one view into an image (nullptr: the screen), with or without the interface.
     void RenderView(const CameraView& view, OffscreenImage* target, bool withUi);
     // What a view would draw.
     FrameList BuildFrame(const CameraView& view, int width, int height);
 
+    static CameraView ViewOf(const Camera& camera);
+
 private:
+    struct Temporary {
+        std::unique_ptr<RenderTarget> target;
+        std::unique_ptr<OffscreenImage> image;
+    };
+
     void PaintUi(int width, int height);
     LightSetup GatherLights();
+    OffscreenImage* ScreenImage();
 
     Engine& m_engine;
     std::unique_ptr<RenderBackend> m_backend;
-    int m_width = 720, m_height = 1280;
-    CameraSource m_cameras;
     std::vector<UiPainter> m_painters;
     UiDrawList m_ui;
+    std::unique_ptr<class CanvasPainter> m_canvases;
+    std::vector<Temporary> m_temporaries;
+    bool m_redirected = false;
+    std::unique_ptr<OffscreenImage> m_screenImage;
 };
 
 }  // namespace engine

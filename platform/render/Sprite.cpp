@@ -147,6 +147,11 @@ Sprite::Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border)
     m_pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 }
 
+const Sprite& Sprite::White() {
+    static const Sprite white(1, 1, {255, 255, 255, 255});
+    return white;
+}
+
 Rgba Sprite::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {};
     const uint8_t* p = &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4];

@@ -35,6 +35,8 @@ public:
     const std::vector<uint8_t>& Pixels() const { return m_pixels; }
     Rgba PixelAt(int x, int y) const;
     Vec4 Border() const { return m_border; }  // left, bottom, right, top
+    // A 1 x 1 white picture, for shapes drawn without a sprite.
+    static const Sprite& White();
 
 private:
     uint64_t m_id;

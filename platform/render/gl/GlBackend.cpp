@@ -1,0 +1,656 @@
+#include "platform/render/gl/GlBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/Font.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+constexpr int kShadowSize = 1024;
+constexpr uint64_t kEvictAfterFrames = 600;  // GPU copies unused this long are freed
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read shader " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GLuint Compile(GLenum type, const std::string& source, const std::string& name) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error("shader " + name + " does not compile: " + log);
+    }
+    return shader;
+}
+
+// Compiles <folder>/<name>.vert and .frag with the defines in front.
+GLuint LoadProgram(const std::filesystem::path& folder, const std::string& name,
+                   const std::string& defines) {
+    std::string header = "#version 300 es\n" + defines;
+    GLuint vs =
+        Compile(GL_VERTEX_SHADER, header + ReadText(folder / (name + ".vert")), name + ".vert");
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + ReadText(folder / (name + ".frag")),
+                        name + ".frag " + defines);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error("shader " + name + " does not link: " + log);
+    }
+    return program;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model, normalMatrix, viewProjection, lightViewProjection, color, eye, lightDirection,
+        lightColor, sky, ground, shadowMap, shadows, cut, xpos, time;
+
+    void Find() {
+        auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        model = at("u_model");
+        normalMatrix = at("u_normalMatrix");
+        viewProjection = at("u_viewProjection");
+        lightViewProjection = at("u_lightViewProjection");
+        color = at("u_color");
+        eye = at("u_eye");
+        lightDirection = at("u_lightDirection");
+        lightColor = at("u_lightColor");
+        sky = at("u_sky");
+        ground = at("u_ground");
+        shadowMap = at("u_shadowMap");
+        shadows = at("u_shadows");
+        cut = at("u_cut");
+        xpos = at("u_xpos");
+        time = at("u_time");
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    uint64_t lastFrame = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    uint64_t lastFrame = 0;
+};
+
+class GlImage : public OffscreenImage {
+public:
+    GlImage(int width, int height, int depthBits) : OffscreenImage(width, height, depthBits) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (depthBits > 0) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER,
+                                  depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
+                                  width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Release();
+            throw std::runtime_error("off-screen image " + std::to_string(width) + "x" +
+                                     std::to_string(height) + " is not supported");
+        }
+    }
+    ~GlImage() override { Release(); }
+
+    GLuint fbo = 0, color = 0, depth = 0;
+
+private:
+    void Release() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        fbo = color = depth = 0;
+    }
+};
+
+void SetMatrix(GLint location, const Mat4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, m.m);
+}
+
+void SetColor3(GLint location, Rgba c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+// The inverse transpose of the upper 3 x 3, which keeps normals upright under scaling.
+void SetNormalMatrix(GLint location, const Mat4& world) {
+    Mat4 inverse = Inverse(world);
+    float n[9];
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            n[col * 3 + row] = inverse.At(col, row);
+    glUniformMatrix3fv(location, 1, GL_FALSE, n);
+}
+
+std::vector<uint8_t> Premultiplied(const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> out(rgba.size());
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        for (int c = 0; c < 3; ++c)
+            out[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+        out[i + 3] = rgba[i + 3];
+    }
+    return out;
+}
+
+struct ParticleVertex {
+    Vec3 position;
+    Vec4 corner;
+    Rgba color;
+};
+
+}  // namespace
+
+struct GlBackend::Impl {
+    std::map<std::string, MeshProgram, std::less<>> meshPrograms;
+    GLuint shadowProgram = 0;
+    GLint shadowModel = -1, shadowLightViewProjection = -1;
+    GLuint particleProgram = 0;
+    GLint particleViewProjection = -1;
+    GLuint uiSprite = 0, uiFont = 0;
+    GLint uiSpriteScreen = -1, uiSpriteUvScale = -1, uiFontScreen = -1, uiFontUvScale = -1;
+
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint dummyShadow = 0;  // bound when there is no shadow map this frame
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> sprites;
+    std::unordered_map<uint64_t, GpuTexture> fonts;
+    uint64_t frame = 0;
+    int screenWidth = 0, screenHeight = 0;  // of the last frame drawn onto the screen
+    std::vector<ParticleVertex> particleVertices;
+
+    void CreatePrograms(const std::filesystem::path& folder);
+    void CreateTargets();
+    void CreateDynamicBuffers();
+
+    const GpuMesh& Upload(const Mesh& mesh);
+    GLuint SpriteTexture(const Sprite& sprite);
+    GLuint FontTexture(const Font& font);
+    void Evict();
+
+    bool DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
+    void DrawMeshes(const FrameList& frame, const std::vector<MeshDraw>& draws, bool shadows,
+                    const Mat4& lightViewProjection);
+    void DrawParticles(const FrameList& frame);
+    void DrawUi(const FrameList& frame);
+};
+
+void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
+    for (const char* shader : {"Lit", "Unlit", "Glass", "Liquid", "Stream", "Highlight"}) {
+        std::string define = shader;
+        std::transform(define.begin(), define.end(), define.begin(), ::toupper);
+        MeshProgram program;
+        program.id = LoadProgram(folder, "mesh", "#define " + define + "\n");
+        program.Find();
+        meshPrograms[shader] = program;
+    }
+    shadowProgram = LoadProgram(folder, "shadow", "");
+    shadowModel = glGetUniformLocation(shadowProgram, "u_model");
+    shadowLightViewProjection = glGetUniformLocation(shadowProgram, "u_lightViewProjection");
+    particleProgram = LoadProgram(folder, "particle", "");
+    particleViewProjection = glGetUniformLocation(particleProgram, "u_viewProjection");
+    uiSprite = LoadProgram(folder, "ui", "");
+    uiFont = LoadProgram(folder, "ui", "#define FONT\n");
+    uiSpriteScreen = glGetUniformLocation(uiSprite, "u_screen");
+    uiSpriteUvScale = glGetUniformLocation(uiSprite, "u_uvScale");
+    uiFontScreen = glGetUniformLocation(uiFont, "u_screen");
+    uiFontUvScale = glGetUniformLocation(uiFont, "u_uvScale");
+}
+
+void GlBackend::Impl::CreateTargets() {
+    auto depthTexture = [](GLuint& texture, int size) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    };
+    depthTexture(shadowTexture, kShadowSize);
+    depthTexture(dummyShadow, 1);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::Impl::CreateDynamicBuffers() {
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    const auto pstride = static_cast<GLsizei>(sizeof(ParticleVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, corner)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+    glBindVertexArray(0);
+}
+
+const GpuMesh& GlBackend::Impl::Upload(const Mesh& mesh) {
+    GpuMesh& gpu = meshes[mesh.id];
+    gpu.lastFrame = frame;
+    if (gpu.vao) return gpu;
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+    gpu.count = static_cast<GLsizei>(mesh.indices.size());
+    return gpu;
+}
+
+GLuint GlBackend::Impl::SpriteTexture(const Sprite& sprite) {
+    GpuTexture& gpu = sprites[sprite.Id()];
+    gpu.lastFrame = frame;
+    if (gpu.id) return gpu.id;
+    glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> pixels = Premultiplied(sprite.Pixels());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.Width(), sprite.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return gpu.id;
+}
+
+GLuint GlBackend::Impl::FontTexture(const Font& font) {
+    GpuTexture& gpu = fonts[font.Id()];
+    gpu.lastFrame = frame;
+    if (gpu.id && gpu.version == font.AtlasVersion()) return gpu.id;
+    if (!gpu.id) glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font.AtlasPixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gpu.version = font.AtlasVersion();
+    gpu.width = font.AtlasWidth();
+    gpu.height = font.AtlasHeight();
+    return gpu.id;
+}
+
+// Meshes and sprites come and go with the nodes that use them; their GPU copies go once
+// they have not been drawn for a while.
+void GlBackend::Impl::Evict() {
+    if (frame % 120 != 0) return;
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frame - it->second.lastFrame > kEvictAfterFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto* textures : {&sprites, &fonts})
+        for (auto it = textures->begin(); it != textures->end();) {
+            if (frame - it->second.lastFrame > kEvictAfterFrames) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures->erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+// Renders the shadow casters' depth from the key light, fitted around them.
+bool GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
+    if (!f.light.shadows) return false;
+    float inf = std::numeric_limits<float>::infinity();
+    Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    bool any = false;
+    for (const MeshDraw& d : f.opaque) {
+        if (!d.castShadows) continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 local{corner & 1 ? d.mesh->boundsMax.x : d.mesh->boundsMin.x,
+                       corner & 2 ? d.mesh->boundsMax.y : d.mesh->boundsMin.y,
+                       corner & 4 ? d.mesh->boundsMax.z : d.mesh->boundsMin.z};
+            Vec3 p = d.world.TransformPoint(local);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        any = true;
+    }
+    if (!any) return false;
+    Vec3 centre = (lo + hi) * 0.5f;
+    float radius = std::max(Length(hi - lo) * 0.5f, 0.01f);
+    Vec3 direction = Normalized(f.light.keyDirection);
+    Quat facing = Quat::LookRotation(direction);
+    Mat4 view = Inverse(Mat4::Trs(centre - direction * (radius * 2), facing, {1, 1, 1}));
+    lightViewProjection =
+        Mat4::Orthographic(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadowProgram);
+    SetMatrix(shadowLightViewProjection, lightViewProjection);
+    for (const MeshDraw& d : f.opaque) {
+        if (!d.castShadows) continue;
+        const GpuMesh& gpu = Upload(*d.mesh);
+        SetMatrix(shadowModel, d.world);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>& draws,
+                                 bool shadows, const Mat4& lightViewProjection) {
+    Mat4 viewProjection = f.camera.projection * f.camera.view;
+    const MeshProgram* current = nullptr;
+    for (const MeshDraw& d : draws) {
+        auto it = meshPrograms.find(d.material->Shader().name);
+        if (it == meshPrograms.end()) continue;  // particles' shader on a mesh: nothing to draw
+        const MeshProgram& p = it->second;
+        if (current != &p) {
+            current = &p;
+            glUseProgram(p.id);
+            SetMatrix(p.viewProjection, viewProjection);
+            SetMatrix(p.lightViewProjection, lightViewProjection);
+            glUniform3f(p.eye, f.camera.position.x, f.camera.position.y, f.camera.position.z);
+            Vec3 dir = Normalized(f.light.keyDirection);
+            glUniform3f(p.lightDirection, dir.x, dir.y, dir.z);
+            Rgba key = Rgba::FromVec4(f.light.keyColor.ToVec4() * f.light.keyIntensity);
+            SetColor3(p.lightColor, key);
+            SetColor3(p.sky, f.light.skyColor);
+            SetColor3(p.ground, f.light.groundColor);
+            glUniform1i(p.shadowMap, 0);
+            glUniform1f(p.shadows, shadows ? 1.0f : 0.0f);
+            glUniform1f(p.time, f.time);
+        }
+        const GpuMesh& gpu = Upload(*d.mesh);
+        SetMatrix(p.model, d.world);
+        SetNormalMatrix(p.normalMatrix, d.world);
+        Rgba c = d.material->MainColor();
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        glUniform1f(p.cut, std::isfinite(d.cutHeight) ? d.cutHeight : 1e30f);
+        glUniform1f(p.xpos, d.material->GetFloat("_XPos"));
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlBackend::Impl::DrawParticles(const FrameList& f) {
+    if (f.particles.empty()) return;
+    // Camera-facing quads: the view's right and up axes are the view matrix's first rows.
+    const Mat4& v = f.camera.view;
+    Vec3 right{v.At(0, 0), v.At(0, 1), v.At(0, 2)}, up{v.At(1, 0), v.At(1, 1), v.At(1, 2)};
+    particleVertices.clear();
+    for (const ParticleDraw& p : f.particles) {
+        float a = p.rotation * kDegToRad, h = p.size * 0.5f;
+        Vec3 r = (right * std::cos(a) + up * std::sin(a)) * h;
+        Vec3 u = (up * std::cos(a) - right * std::sin(a)) * h;
+        float square = p.square ? 1.0f : 0.0f;
+        ParticleVertex q[4] = {{p.position - r - u, {0, 0, square, 0}, p.color},
+                               {p.position + r - u, {1, 0, square, 0}, p.color},
+                               {p.position + r + u, {1, 1, square, 0}, p.color},
+                               {p.position - r + u, {0, 1, square, 0}, p.color}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            particleVertices.push_back(q[i]);
+    }
+    glUseProgram(particleProgram);
+    SetMatrix(particleViewProjection, f.camera.projection * f.camera.view);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
+                 particleVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+}
+
+void GlBackend::Impl::DrawUi(const FrameList& f) {
+    const UiDrawList* ui = f.ui;
+    if (!ui || ui->Indices().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // sprites are premultiplied
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->Vertices().size() * sizeof(UiVertex)),
+                 ui->Vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ui->Indices().size() * sizeof(uint32_t)),
+                 ui->Indices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : ui->Batches()) {
+        if (batch.indexCount == 0) continue;
+        if (batch.font) {
+            glUseProgram(uiFont);
+            glUniform2f(uiFontScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+            glBindTexture(GL_TEXTURE_2D, FontTexture(*batch.font));
+            glUniform2f(uiFontUvScale, 1.0f / static_cast<float>(batch.font->AtlasWidth()),
+                        1.0f / static_cast<float>(batch.font->AtlasHeight()));
+        } else {
+            glUseProgram(uiSprite);
+            glUniform2f(uiSpriteScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+            glBindTexture(GL_TEXTURE_2D,
+                          SpriteTexture(batch.sprite ? *batch.sprite : Sprite::White()));
+            glUniform2f(uiSpriteUvScale, 1, 1);
+        }
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
+    }
+}
+
+GlBackend::GlBackend(const std::filesystem::path& shaderFolder) : m_impl(std::make_unique<Impl>()) {
+    m_impl->CreatePrograms(shaderFolder);
+    m_impl->CreateTargets();
+    m_impl->CreateDynamicBuffers();
+}
+
+GlBackend::~GlBackend() {
+    Impl& m = *m_impl;
+    for (auto& [id, gpu] : m.meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    }
+    for (auto* textures : {&m.sprites, &m.fonts})
+        for (auto& [id, gpu] : *textures)
+            glDeleteTextures(1, &gpu.id);
+    for (auto& [name, program] : m.meshPrograms)
+        glDeleteProgram(program.id);
+    for (GLuint program : {m.shadowProgram, m.particleProgram, m.uiSprite, m.uiFont})
+        glDeleteProgram(program);
+    glDeleteFramebuffers(1, &m.shadowFbo);
+    glDeleteTextures(1, &m.shadowTexture);
+    glDeleteTextures(1, &m.dummyShadow);
+    glDeleteVertexArrays(1, &m.uiVao);
+    glDeleteVertexArrays(1, &m.particleVao);
+    for (GLuint buffer : {m.uiVbo, m.uiIbo, m.particleVbo})
+        glDeleteBuffers(1, &buffer);
+}
+
+std::string GlBackend::VersionString() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "?") + " / " + (renderer ? renderer : "?");
+}
+
+void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
+    Impl& m = *m_impl;
+    ++m.frame;
+    Mat4 lightViewProjection = Mat4::Identity();
+    bool shadows = m.DrawShadows(f, lightViewProjection);
+
+    auto* image = dynamic_cast<GlImage*>(target);
+    if (!image) {
+        m.screenWidth = f.width;
+        m.screenHeight = f.height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, image ? image->fbo : 0);
+    glViewport(0, 0, f.width, f.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b,
+                 f.camera.background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? m.shadowTexture : m.dummyShadow);
+
+    // Opaque: depth on, back faces culled. Our triangles wind clockwise on the screen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    m.DrawMeshes(f, f.opaque, shadows, lightViewProjection);
+
+    // Transparent, far to near: both sides, blended, depth tested but not written.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    m.DrawMeshes(f, f.transparent, shadows, lightViewProjection);
+    m.DrawParticles(f);
+    m.DrawUi(f);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    m.Evict();
+}
+
+std::unique_ptr<OffscreenImage> GlBackend::CreateOffscreen(int width, int height, int depthBits) {
+    return std::make_unique<GlImage>(std::max(width, 1), std::max(height, 1), depthBits);
+}
+
+std::vector<uint8_t> GlBackend::ReadPixels(const OffscreenImage* source, int x, int y, int width,
+                                           int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4, 0);
+    const auto* image = dynamic_cast<const GlImage*>(source);
+    int fullWidth = image ? image->Width() : m_impl->screenWidth;
+    int fullHeight = image ? image->Height() : m_impl->screenHeight;
+    // Only the part inside the image is read; the rest stays transparent black.
+    int x0 = std::clamp(x, 0, fullWidth), y0 = std::clamp(y, 0, fullHeight);
+    int x1 = std::clamp(x + width, 0, fullWidth), y1 = std::clamp(y + height, 0, fullHeight);
+    if (x1 <= x0 || y1 <= y0) return out;
+    std::vector<uint8_t> rows(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, image ? image->fbo : 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL reads bottom row first; ours are top first.
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* src = &rows[static_cast<size_t>(row - y0) * (x1 - x0) * 4];
+        int outRow = (y + height - 1) - row;
+        std::copy(src, src + static_cast<size_t>(x1 - x0) * 4,
+                  &out[(static_cast<size_t>(outRow) * width + (x0 - x)) * 4]);
+    }
+    return out;
+}
+
+}  // namespace engine

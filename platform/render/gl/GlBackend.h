@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/render/RenderBackend.h"
+
+namespace engine {
+
+// The OpenGL ES 3.0 backend, the same code on the desktop (EGL) and in the browser (WebGL 2).
+// Needs a current context; the shaders are read from the folder given (assets/shaders).
+class GlBackend : public RenderBackend {
+public:
+    explicit GlBackend(const std::filesystem::path& shaderFolder);
+    ~GlBackend() override;
+
+    void Draw(const FrameList& frame, OffscreenImage* target) override;
+    std::unique_ptr<OffscreenImage> CreateOffscreen(int width, int height, int depthBits) override;
+    std::vector<uint8_t> ReadPixels(const OffscreenImage* source, int x, int y, int width,
+                                    int height) override;
+
+    // "OpenGL ES 3.2 Mesa ..." and the like.
+    static std::string VersionString();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+// The OpenGL ES backend on a real context (Mesa under Xvfb): what a player would see.
+#ifdef BARTENDER_TEST_GL
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Picture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/GlBackend.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/support/TempAssets.h"
+
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;
+
+// A lit box on the left, a liquid in a glass cut at its masker on the right, a label on top.
+const char* kScene = R"({"nodes": [
+  {"name": "Camera", "position": [0, 1, -4],
+   "components": [{"type": "Camera", "isMain": true, "clearColor": "#101018"}]},
+  {"name": "Key", "rotation": [50, 30, 0], "components": [{"type": "Light"}]},
+  {"name": "Box", "position": [-0.7, 1, 0], "rotation": [0, 30, 0], "scale": [0.6, 0.6, 0.6],
+   "components": [{"type": "MeshRenderer", "material": "Materials/Orange",
+                   "parts": [{"shape": "box"}]}]},
+  {"name": "Glass", "position": [0.7, 1, 0],
+   "children": [
+     {"name": "Masker", "position": [0, -0.25, 0]},
+     {"name": "Liquid", "scale": [0.6, 1, 0.6],
+      "components": [{"type": "MeshRenderer", "material": "Materials/Blue", "masker": "Glass/Masker",
+                      "parts": [{"shape": "cylinder"}]}]}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [360, 640]}],
+   "children": [
+     {"name": "Label", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+         "sizeDelta": [0, 120], "anchoredPosition": [0, -20]},
+        {"type": "Text", "text": "HELLO", "fontSize": 96, "color": "#ffffff", "bold": true}]}]}
+]})";
+
+class GlSceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!glfwInit()) return;
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+        s_window = glfwCreateWindow(64, 64, "test", nullptr, nullptr);
+        if (s_window) glfwMakeContextCurrent(s_window);
+    }
+    static void TearDownTestSuite() {
+        if (s_window) glfwDestroyWindow(s_window);
+        glfwTerminate();
+    }
+
+    void SetUp() override {
+        // ./test starts Xvfb; without a display there is no context to test.
+        if (!s_window) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+        assets.Write("scenes/scenes.json", R"(["Test"])");
+        assets.Write("scenes/Test.json", kScene);
+        assets.Write("resources/Materials/Orange.json",
+                     R"({"shader": "Lit", "colors": {"_MainColor": "#ff8020"}})");
+        assets.Write("resources/Materials/Blue.json",
+                     R"({"shader": "Liquid", "colors": {"Color_DEFCB99C": "#2060ff"}})");
+        assets.Write("resources/Fonts/Regular.json",
+                     R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})");
+        assets.Write("resources/Fonts/Bold.json",
+                     R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})");
+        engine =
+            std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
+        engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
+        renderer = &engine->GetService<engine::Renderer>();
+        renderer->SetBackend(std::make_unique<engine::GlBackend>(
+            std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders"));
+        renderer->RedirectScreen(true);
+        engine->LoadSceneNow(0);
+        engine->RunFrame(1.0f / 60);
+        pixels = renderer->ReadScreenPixels();
+        if (const char* dump = std::getenv("BARTENDER_DUMP_FRAME")) Dump(dump);
+    }
+
+    void Dump(const char* path) {
+        engine::Picture picture(kWidth, kHeight, engine::Picture::Format::Argb32);
+        picture.Pixels() = pixels;
+        auto png = picture.EncodeToPng();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
+    }
+
+    // The colour at a screen point (pixels, y up).
+    engine::Rgba At(engine::Vec2 p) const {
+        int x = std::clamp(static_cast<int>(p.x), 0, kWidth - 1);
+        int y = std::clamp(static_cast<int>(p.y), 0, kHeight - 1);
+        const uint8_t* c = &pixels[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+        return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
+    }
+    engine::Rgba AtWorld(engine::Vec3 world) const {
+        engine::Vec3 p = engine::Camera::Main(*engine)->WorldToScreenPoint(world);
+        return At({p.x, p.y});
+    }
+
+    static GLFWwindow* s_window;
+    TempAssets assets;
+    std::unique_ptr<engine::Engine> engine;
+    engine::Renderer* renderer = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+GLFWwindow* GlSceneTest::s_window = nullptr;
+
+const engine::Rgba kBackground{16 / 255.0f, 16 / 255.0f, 24 / 255.0f, 1};
+
+bool IsBackground(engine::Rgba c) {
+    return std::abs(c.r - kBackground.r) < 0.02f && std::abs(c.g - kBackground.g) < 0.02f &&
+           std::abs(c.b - kBackground.b) < 0.02f;
+}
+
+TEST_F(GlSceneTest, LitBoxShowsItsWarmColourWithShading) {
+    engine::Rgba centre = AtWorld({-0.7f, 1, -0.3f});
+    EXPECT_GT(centre.r, 0.3f);
+    EXPECT_GT(centre.r, centre.g);
+    EXPECT_GT(centre.g, centre.b);
+    EXPECT_TRUE(IsBackground(AtWorld({-0.7f, 1.6f, 0})));  // above the box
+}
+
+TEST_F(GlSceneTest, LiquidShowsOnlyBelowItsMasker) {
+    engine::Rgba below = AtWorld({0.7f, 0.6f, -0.3f});  // the mesh starts at 0.5
+    EXPECT_GT(below.b, below.r + 0.15f) << below.r << " " << below.g << " " << below.b;
+    // Above the masker (world y 0.75) the liquid is cut away; the top of the mesh is at 1.5.
+    EXPECT_TRUE(IsBackground(AtWorld({0.7f, 1.3f, -0.3f})));
+}
+
+TEST_F(GlSceneTest, LabelIsDrawnInItsRectangle) {
+    const auto* rect = engine->FindNode("Canvas/Label")->GetComponent<engine::RectTransform>();
+    engine::Rect area = rect->ScreenRect();
+    int bright = 0, outside = 0;
+    for (float x = area.x; x < area.x + area.width; x += 2)
+        for (float y = area.y; y < area.y + area.height; y += 2) {
+            engine::Rgba c = At({x, y});
+            if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++bright;
+        }
+    for (float x = 0; x < kWidth; x += 2)
+        for (float y = 0; y < area.y - 1; y += 4)
+            if (At({x, y}).r > 0.95f && At({x, y}).b > 0.95f) ++outside;
+    EXPECT_GT(bright, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlSceneTest, OffscreenImageReadsBackAtItsSize) {
+    engine::Camera* camera = engine::Camera::Main(*engine);
+    engine::RenderTarget* target = renderer->GetTemporary(200, 100, 16);
+    camera->targetTexture = target;
+    renderer->RenderCamera(*camera);
+    engine::Picture picture(200, 100, engine::Picture::Format::Rgb24);
+    picture.ReadPixels(renderer->Backend(), *renderer->ImageOf(target), 0, 0, 200, 100, 0, 0);
+    camera->targetTexture = nullptr;
+    renderer->ReleaseTemporary(target);
+    auto decoded = engine::Picture::DecodePng(picture.EncodeToPng());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Width(), 200);
+    EXPECT_EQ(decoded->Height(), 100);
+    // The corner shows the camera's background, the middle the scene.
+    EXPECT_NEAR(decoded->Pixels()[0], 16, 2);
+    EXPECT_NEAR(decoded->Pixels()[2], 24, 2);
+}
+
+}  // namespace
+
+#endif  // BARTENDER_TEST_GL
