@@ -49,7 +49,16 @@ std::string UtcStamp() {
     return stamp;
 }
 
+Files::WriteListener& Listener() {
+    static Files::WriteListener listener;
+    return listener;
+}
+
 }  // namespace
+
+void Files::SetWriteListener(WriteListener listener) {
+    Listener() = std::move(listener);
+}
 
 bool Files::Exists(const std::string& path) {
     std::error_code error;
@@ -97,6 +106,7 @@ bool Files::AtomicWrite(const std::string& path, std::span<const uint8_t> bytes)
         return false;
     }
     SyncFolder(folder);
+    if (Listener()) Listener()(path, bytes);
     return true;
 }
 

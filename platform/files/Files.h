@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,11 @@ public:
     // to the disk, and the temporary file is renamed over the old one. On failure the old
     // file is left as it was. Creates the missing folders of the path.
     static bool AtomicWrite(const std::string& path, std::span<const uint8_t> bytes);
+    // Told of each file AtomicWrite has replaced (the browser host keeps the save folder in
+    // IndexedDB and offers screenshots as downloads); one listener, nullptr for none.
+    using WriteListener =
+        std::function<void(const std::string& path, std::span<const uint8_t> bytes)>;
+    static void SetWriteListener(WriteListener listener);
     // Renames the file to "<path>.<label>-<UTC time>" in the same folder, so that it is
     // kept but no longer found at its path. Returns the new path.
     static std::optional<std::string> MoveAside(const std::string& path, std::string_view label);
