@@ -10,13 +10,12 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/game/service/BarFixture.h"
+#include "platform/render/ParticleEffect.h"
 
 namespace {
 
 class AuthoredContent : public ::testing::Test {
 protected:
-    void SetUp() override { LinkPlatformComponents(); }
     engine::Node* Clone(const std::string& path) {
         return engine.Instantiate(*engine.GetAssets().Load<engine::Template>(path));
     }

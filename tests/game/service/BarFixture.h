@@ -10,49 +10,13 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "platform/animation/CharacterStateMachine.h"
-#include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/files/DataFolders.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleEffect.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/RichText.h"
-#include "platform/ui/Text.h"
-
-// The platform library is linked as a plain archive, so a component that only authored data
-// names would not be linked in; naming the types here keeps their registrations.
-inline void LinkPlatformComponents() {
-    (void)engine::TypeInfo::Of<engine::BoxCollider>();
-    (void)engine::TypeInfo::Of<engine::Button>();
-    (void)engine::TypeInfo::Of<engine::Camera>();
-    (void)engine::TypeInfo::Of<engine::Canvas>();
-    (void)engine::TypeInfo::Of<engine::CapsuleCollider>();
-    (void)engine::TypeInfo::Of<engine::CharacterStateMachine>();
-    (void)engine::TypeInfo::Of<engine::ClipPlayer>();
-    (void)engine::TypeInfo::Of<engine::Image>();
-    (void)engine::TypeInfo::Of<engine::Light>();
-    (void)engine::TypeInfo::Of<engine::MeshRenderer>();
-    (void)engine::TypeInfo::Of<engine::ParticleEffect>();
-    (void)engine::TypeInfo::Of<engine::RectTransform>();
-    (void)engine::TypeInfo::Of<engine::RichText>();
-    (void)engine::TypeInfo::Of<engine::SphereCollider>();
-    (void)engine::TypeInfo::Of<engine::Text>();
-}
 
 // The real bar, loaded headless with its own save folder, driven at 60 frames per second.
 class BarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        LinkPlatformComponents();
         game::GameManager::ResetRunState();
         game::CanvasController::ResetRunState();
         game::MainCameraController::ResetRunState();

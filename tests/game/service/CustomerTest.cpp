@@ -2,6 +2,7 @@
 #include "game/mixing/ThreeShotDrinksCounter.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "platform/animation/CharacterStateMachine.h"
+#include "platform/ui/Text.h"
 #include "tests/game/service/BarFixture.h"
 
 using game::GameManager;

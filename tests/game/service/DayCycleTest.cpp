@@ -121,22 +121,25 @@ TEST_F(DayCycle, TheDayEndPanelOpensTwoFrameEndsAfterTheLastServiceThenTheDayAdv
 }
 
 TEST_F(DayCycle, PlayButtonStartsTheFirstDayAndTheNextDaySkipsIt) {
+    UnlockAll();
     data->m_FirstOpen = true;
-    data->dailyCustomer = 2;
+    data->dailyCustomer = 1;
     StartDay();
     engine::UiDriver ui(*engine);
-    EXPECT_FALSE(GameManager::Instance->customers[1]->ActiveSelf());
+    EXPECT_FALSE(GameManager::Instance->customers[0]->ActiveSelf());
     ASSERT_TRUE(ui.Tap("Canvas/Overlay/PlayButtonPanel/PlayButton"));
-    EXPECT_TRUE(GameManager::Instance->customers[1]->ActiveSelf());
+    EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
     EXPECT_FALSE(game::CanvasController::Instance->playButton->ActiveSelf());
+    EXPECT_FALSE(game::CanvasController::Instance->playButton->Parent()->ActiveSelf());
 
-    const auto* op = GameManager::Instance->Type().FindOperation("NextDayButton");
-    ASSERT_NE(op, nullptr);
-    (*op)(GameManager::Instance);
+    ASSERT_TRUE(WaitForOrder());
+    ServeAndCount();
+    Frames(2);
+    ASSERT_TRUE(ui.Tap("Canvas/Overlay/DayEndPanel/Card/NextDayButton"));
     Frames(2);  // the reload, then the new bar's first frame
     EXPECT_FALSE(data->m_FirstOpen);
     EXPECT_FALSE(game::CanvasController::Instance->playButton->ActiveSelf());
-    EXPECT_TRUE(GameManager::Instance->customers[1]->ActiveSelf());
+    EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
 }
 
 TEST_F(DayCycle, SettingOutAGlassResetsItAndRemovesTheIceOfAnEarlierService) {
