@@ -35,7 +35,7 @@ endif()
 
 add_executable(save_fuzz_seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/SaveFuzzSeeds.cpp)
 bartender_target(save_fuzz_seeds)
-target_link_libraries(save_fuzz_seeds PRIVATE game platform)
+target_link_libraries(save_fuzz_seeds PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game>")
 add_test(NAME save_decoder_fuzz
          COMMAND ${CMAKE_COMMAND} -DFUZZER=${fuzzer} -DSEEDS=$<TARGET_FILE:save_fuzz_seeds>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/save_fuzz -P

@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bartender: --data-dir needs a folder\n");
         return 2;
     }
+    // Development shortcut: a drink is served as soon as the view reaches its station.
+    game::DevServeController::Enable(args.Has("--dev-serve"));
 #if BARTENDER_WINDOW
     if (args.Has("--headless-gl")) return RunHeadlessGl(args);
     if (!args.Has("--headless")) return RunWindow(args);

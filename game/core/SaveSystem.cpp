@@ -100,10 +100,14 @@ std::optional<SaveData> SaveSystem::LoadGame() {
 
 void SaveSystem::Restore(const SaveData& _save, GameplayData& _data) {
     _data.day = _save.day;
-    _data.dailyCustomer = _save.dailyCustomer;
+    // A day without customers, or with more than the bar can clone, is not a real save.
+    if (_save.dailyCustomer >= 1 && _save.dailyCustomer <= kMaxDailyCustomer)
+        _data.dailyCustomer = _save.dailyCustomer;
     _data.totalMoney = _save.totalMoney;
     ForEachSavedDrink(_save.drinksLockData, _data.AllDrinks,
                       [](Drink& drink, int32_t flag) { drink.locked = flag == 1; });
+    // Customers order among the unlocked drinks: the first one always stays orderable.
+    if (!_data.AllDrinks.empty()) _data.AllDrinks[0].locked = false;
     ForEachSavedDrink(_save.drinkProccesData, _data.AllDrinks,
                       [](Drink& drink, int32_t procces) { drink.procces = procces; });
 }

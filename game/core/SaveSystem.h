@@ -16,6 +16,8 @@ struct GameplayData;
 class SaveSystem {
 public:
     static constexpr const char* kFileName = "UeZbSaMsGk.sero";
+    // The most customers a saved day may ask for; beyond it the authored count stays.
+    static constexpr int32_t kMaxDailyCustomer = 100;
 
     // The persistent data folder followed by "/UeZbSaMsGk.sero".
     static std::string SavePath();

@@ -138,16 +138,20 @@ struct RestoreCase {
 TEST(SaveSystemRestore, AppliesTheSavedProgressToTheCatalogue) {
     for (const RestoreCase& c : {
              RestoreCase{"same size",
-                         Record(Ints{1, 2, 1}, Ints{25, 75, 100}, 9, 4, 10),
-                         {true, false, true},
+                         Record(Ints{2, 2, 1}, Ints{25, 75, 100}, 9, 4, 10),
+                         {false, false, true},
                          {25, 75, 100}},
+             RestoreCase{"the first drink is never locked",
+                         Record(Ints{1, 1, 1}, Ints{0, 0, 0}, 9, 4, 10),
+                         {false, true, true},
+                         {0, 0, 0}},
              RestoreCase{"only 1 means locked",
                          Record(Ints{0, 3, -1}, Ints{0, 0, 0}, 9, 4, 10),
                          {false, false, false},
                          {0, 0, 0}},
              RestoreCase{"shorter arrays",
-                         Record(Ints{1}, Ints{75}, 9, 4, 10),
-                         {true, true, false},
+                         Record(Ints{2, 2}, Ints{75}, 9, 4, 10),
+                         {false, false, false},
                          {75, 50, 0}},
              RestoreCase{"longer arrays",
                          Record(Ints{2, 2, 1, 1, 1}, Ints{1, 2, 3, 4, 5}, 9, 4, 10),
@@ -175,6 +179,18 @@ TEST(SaveSystemRestore, AppliesTheSavedProgressToTheCatalogue) {
         EXPECT_EQ(data.extraMoneyPerOrder, 3) << c.name;
         EXPECT_TRUE(data.m_FirstOpen) << c.name;
     }
+}
+
+TEST(SaveSystemRestore, KeepsTheAuthoredCustomersPerDayForImpossibleCounts) {
+    for (int32_t saved : {0, -3, SaveSystem::kMaxDailyCustomer + 1, INT32_MAX}) {
+        GameplayData data = Catalogue({false, true, false}, {0, 50, 0});
+        data.dailyCustomer = 5;
+        SaveSystem::Restore(Record(std::nullopt, std::nullopt, 2, saved, 0), data);
+        EXPECT_EQ(data.dailyCustomer, 5) << saved;
+    }
+    GameplayData data = Catalogue({false, true, false}, {0, 50, 0});
+    SaveSystem::Restore(Record(std::nullopt, std::nullopt, 2, SaveSystem::kMaxDailyCustomer, 0), data);
+    EXPECT_EQ(data.dailyCustomer, SaveSystem::kMaxDailyCustomer);
 }
 
 }  // namespace
