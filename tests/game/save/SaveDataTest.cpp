@@ -189,7 +189,8 @@ TEST(SaveSystemRestore, KeepsTheAuthoredCustomersPerDayForImpossibleCounts) {
         EXPECT_EQ(data.dailyCustomer, 5) << saved;
     }
     GameplayData data = Catalogue({false, true, false}, {0, 50, 0});
-    SaveSystem::Restore(Record(std::nullopt, std::nullopt, 2, SaveSystem::kMaxDailyCustomer, 0), data);
+    SaveSystem::Restore(Record(std::nullopt, std::nullopt, 2, SaveSystem::kMaxDailyCustomer, 0),
+                        data);
     EXPECT_EQ(data.dailyCustomer, SaveSystem::kMaxDailyCustomer);
 }
 
