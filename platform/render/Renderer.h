@@ -37,6 +37,7 @@ public:
     // A temporary off-screen image to set as a camera's target; give it back when done.
     RenderTarget* GetTemporary(int width, int height, int depthBits);
     void ReleaseTemporary(RenderTarget* target);
+    size_t TemporaryCount() const { return m_temporaries.size(); }
     // Draws what would go onto the screen into an off-screen image of the screen's size
     // instead (headless rendering and tests, where no window shows it).
     void RedirectScreen(bool offscreen);

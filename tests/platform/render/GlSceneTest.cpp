@@ -1,8 +1,6 @@
 // The OpenGL ES backend on a real context (Mesa under Xvfb): what a player would see.
 #ifdef BARTENDER_TEST_GL
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/platform/render/GlContext.h"
 #include "tests/support/TempAssets.h"
 
 namespace {
@@ -45,24 +44,9 @@ const char* kScene = R"({"nodes": [
 
 class GlSceneTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!glfwInit()) return;
-        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        s_window = glfwCreateWindow(64, 64, "test", nullptr, nullptr);
-        if (s_window) glfwMakeContextCurrent(s_window);
-    }
-    static void TearDownTestSuite() {
-        if (s_window) glfwDestroyWindow(s_window);
-        glfwTerminate();
-    }
-
     void SetUp() override {
         // ./test starts Xvfb; without a display there is no context to test.
-        if (!s_window) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+        if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
         assets.Write("scenes/scenes.json", R"(["Test"])");
         assets.Write("scenes/Test.json", kScene);
         assets.Write("resources/Materials/Orange.json",
@@ -107,14 +91,11 @@ protected:
         return At({p.x, p.y});
     }
 
-    static GLFWwindow* s_window;
     TempAssets assets;
     std::unique_ptr<engine::Engine> engine;
     engine::Renderer* renderer = nullptr;
     std::vector<uint8_t> pixels;
 };
-
-GLFWwindow* GlSceneTest::s_window = nullptr;
 
 const engine::Rgba kBackground{16 / 255.0f, 16 / 255.0f, 24 / 255.0f, 1};
 
