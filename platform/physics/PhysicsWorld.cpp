@@ -18,6 +18,11 @@ constexpr float kMaxPush = 0.2f;         // per step: a buried body comes out ge
 constexpr float kBounceSpeed = 0.5f;     // slower impacts do not bounce
 constexpr float kSleepSpeed = 0.05f;
 constexpr float kSleepTime = 0.5f;
+constexpr float kSupportCos = 0.7f;       // contacts facing up at most 45 degrees off
+constexpr float kSupportGap = 0.002f;     // a support touches, give or take this
+constexpr float kOverhang = 0.002f;       // a centre this far beyond its support tips
+constexpr float kTipAcceleration = 0.5f;  // share of gravity sliding a tipping body off
+constexpr float kTipInset = 0.25f;        // of its smallest half size: how far a support is probed
 constexpr int kVelocityIterations = 10;
 constexpr int kPositionIterations = 4;
 
@@ -74,6 +79,26 @@ bool MayHit(const Collider& collider, Vec3 origin, Vec3 direction, float best) {
     if (Dot(toCenter, toCenter) - along * along > reachSq) return false;
     float reach = std::sqrt(reachSq);
     return along + reach >= 0 && along - reach <= best;
+}
+
+// How far, across the support normal, the top's centre sticks out beyond the base. The centre
+// is probed a little to each side as well, so a body balanced on a rim narrower than that
+// tips off towards the nearer edge.
+Vec3 Overhang(const collision::Shape& top, const collision::Shape& base, Vec3 normal) {
+    Vec3 side =
+        Normalized(Cross(normal, std::fabs(normal.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}));
+    Vec3 other = Cross(normal, side);
+    float inset = kTipInset * (top.kind == collision::ShapeKind::Box
+                                   ? std::min({top.half.x, top.half.y, top.half.z})
+                                   : top.radius);
+    Vec3 worst;
+    for (Vec3 probe : {Vec3{}, side, -side, other, -other}) {
+        Vec3 at = top.center + probe * inset;
+        Vec3 offset = at - collision::ClosestPoint(base, at);
+        Vec3 across = offset - normal * Dot(offset, normal);
+        if (Dot(across, across) > Dot(worst, worst)) worst = across;
+    }
+    return worst;
 }
 
 }  // namespace
@@ -161,6 +186,7 @@ void PhysicsWorld::Step(float seconds) {
     PrepareBodies(seconds);
     SyncColliders(seconds);
     FindPairs(seconds);
+    TipOverhangs(seconds);
     SolveVelocities();
     WakeTouchedSleepers(seconds);
     IntegratePositions(seconds);
@@ -319,7 +345,42 @@ void PhysicsWorld::Consider(size_t e, size_t f, float dt) {
         pair.target = c.depth / dt;  // may close the gap, no more
     else if (approach < -kBounceSpeed)
         pair.target = -bounce * approach;
+    NoteSupport(pair, a, b);
     m_contacts.push_back(pair);
+}
+
+void PhysicsWorld::NoteSupport(ContactPair& pair, const ColliderEntry& a, const ColliderEntry& b) {
+    Vec3 up = -Normalized(m_gravity);
+    if (pair.depth < -kSupportGap || up == Vec3{}) return;
+    float facing = Dot(pair.normal, up);
+    bool aOnTop = facing > kSupportCos;
+    if (!aOnTop && !(facing < -kSupportCos && b.bodyIndex >= 0)) return;
+    const ColliderEntry& top = aOnTop ? a : b;
+    const ColliderEntry& base = aOnTop ? b : a;
+    BodyState& s = m_states[static_cast<size_t>(top.bodyIndex)];
+    if (!s.awake) return;
+    pair.top = top.bodyIndex;
+    Vec3 normal = aOnTop ? pair.normal : -pair.normal;
+    Vec3 across = Overhang(top.shape, base.shape, normal);
+    float length = Length(across);
+    ++s.supports;
+    if (length < kOverhang)
+        ++s.steady;
+    else
+        s.overhang += across / length;
+}
+
+// Bodies do not turn, so one would balance on any edge it lands on. A body whose centre is
+// beyond all its supports (the overhangs not cancelling out, as on two cubes side by side)
+// slides off the way it would tip, without friction.
+void PhysicsWorld::TipOverhangs(float dt) {
+    float push = kTipAcceleration * Length(m_gravity) * dt;
+    for (BodyState& s : m_states) {
+        s.tipping = s.awake && s.supports > 0 && s.steady == 0 && Length(s.overhang) > 0.5f;
+        if (s.tipping) s.velocity += Normalized(s.overhang) * push;
+    }
+    for (ContactPair& c : m_contacts)
+        if (c.top >= 0 && m_states[static_cast<size_t>(c.top)].tipping) c.friction = 0;
 }
 
 void PhysicsWorld::SolveVelocities() {

@@ -77,6 +77,10 @@ private:
         float inverseMass = 0;
         bool awake = false;  // a dynamic body that is not sleeping
         bool kinematic = false;
+        int supports = 0;  // contacts it rests on
+        int steady = 0;    // of those, the ones its centre is over
+        Vec3 overhang;     // sum of the directions its centre sticks out beyond the others
+        bool tipping = false;
     };
     struct ContactPair {
         int a;
@@ -85,6 +89,7 @@ private:
         float depth;
         float friction;
         float target = 0;
+        int top = -1;  // the body resting on the other, when it is a support
         float normalImpulse = 0;
         Vec3 tangentImpulse;
     };
@@ -107,6 +112,8 @@ private:
     void WakeOnMovedStatics();
     void FindPairs(float dt);
     void Consider(size_t e, size_t f, float dt);
+    void NoteSupport(ContactPair& pair, const ColliderEntry& a, const ColliderEntry& b);
+    void TipOverhangs(float dt);
     void SolveVelocities();
     void WakeTouchedSleepers(float dt);
     void IntegratePositions(float dt);

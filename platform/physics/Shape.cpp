@@ -333,6 +333,15 @@ Shape Translated(Shape shape, Vec3 offset) {
     return shape;
 }
 
+Vec3 ClosestPoint(const Shape& shape, Vec3 point) {
+    if (shape.kind == ShapeKind::Box)
+        return WorldPoint(shape, ClampToBox(LocalPoint(shape, point), shape.half));
+    Vec3 core = ClosestOnSegment(point, CoreSegment(shape));
+    Vec3 out = point - core;
+    float distance = Length(out);
+    return distance > shape.radius ? core + out * (shape.radius / distance) : point;
+}
+
 bool RayShape(const Shape& shape, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit) {
     switch (shape.kind) {
         case ShapeKind::Box:

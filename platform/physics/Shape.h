@@ -43,6 +43,9 @@ bool Overlaps(const Aabb& a, const Aabb& b);
 bool IsFinite(const Shape& shape);
 Shape Translated(Shape shape, Vec3 offset);
 
+// The point of the shape nearest to `point` (the point itself when inside).
+Vec3 ClosestPoint(const Shape& shape, Vec3 point);
+
 // `direction` must be unit length. A ray that starts inside the shape does not hit it.
 bool RayShape(const Shape& shape, Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit);
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Random.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 using engine::Collider;
@@ -342,6 +343,36 @@ TEST_F(SimulationTest, DisabledComponentsHearNothingAndACallbackMayCloseTheTrigg
     EXPECT_TRUE(after->entered.empty());    // its node went inactive first
     EXPECT_TRUE(cubeLog->entered.empty());  // the trigger left the world before its turn
     EXPECT_FALSE(zone->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Drops onto the rim and beside it: each cube ends at rest, inside the glass or on the counter
+// around it, never stuck in a wall or hanging on an edge.
+TEST_F(SimulationTest, CubesDroppedAnywhereOverTheGlassSettleInsideOrOutside) {
+    StaticBox("Counter", {0, -0.5f, 0}, {8, 1, 8});
+    Glass glass = MakeGlass();
+    engine::Random random(5);
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        Vec3 drop{random.Range(-0.7f, 0.7f), random.Range(1.4f, 2.0f), random.Range(-0.7f, 0.7f)};
+        RigidBody* cube = Cube("Ice", drop);
+        cube->GetNode().SetLocalRotation(Quat::Euler(0, random.Range(0.0f, 90.0f), 0));
+        RunSeconds(3);
+        Vec3 p = cube->GetNode().WorldPosition();
+        ASSERT_TRUE(IsFinite(p));
+        EXPECT_TRUE(cube->Sleeping()) << p.x << " " << p.y << " " << p.z;
+        float radial = std::hypot(p.x, p.z);
+        bool inside = radial < kGlassInner && std::fabs(p.y - (kGlassBottom + 0.125f)) < 0.01f;
+        bool onCounterOrFoot =
+            std::fabs(p.y - 0.125f) < 0.01f || std::fabs(p.y - (kGlassBottom + 0.125f)) < 0.01f;
+        bool outside = radial > kGlassInner + 0.05f && onCounterOrFoot;
+        EXPECT_TRUE(inside || outside) << p.x << " " << p.y << " " << p.z;
+        cube->GetNode().SetActive(false);
+    }
+    EXPECT_GT(glass.log->entered.size(), 0u);
 }
 
 }  // namespace
