@@ -1,4 +1,0 @@
-#pragma once
-
-// Physics casts the engine's shared world-space half-line.
-#include "platform/core/Ray.h"

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/CanvasController.h"
+#include "game/core/GameManager.h"
+#include "game/core/MainCameraController.h"
+#include "game/core/ScreenCanvasController.h"
+#include "game/mixing/ThreeShotDrinksCounter.h"
+#include "game/mixing/TwoShotDrinksCounter.h"
+#include "game/payment/CreditCardPlaygroundController.h"
+#include "game/payment/SwippingMachineController.h"
+#include "game/pouring/OneShotDrinkCounter.h"
+#include "game/presentation/TutorialCanvasContoller.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/core/Node.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/UiDriver.h"
+#include "tests/game/service/BarFixture.h"
+
+namespace {
+
+using engine::Vec2;
+using game::CanvasController;
+using game::GameManager;
+
+constexpr const char* kKeypad = "Canvas/SwippingMachine/Keypad/";
+constexpr const char* kSwipeArea = "Canvas/PriceText/CardSwipeArea";
+
+// The real bar from the customer's order to the card terminal, played through the pointer.
+class CardPaymentTest : public BarFixture {
+protected:
+    void SetUp() override {
+        BarFixture::SetUp();
+        driver = std::make_unique<engine::UiDriver>(*engine);
+    }
+
+    // Starts the day, waits for the order and presses the ordered drink: the camera goes to
+    // the terminal and its clip shows the price text.
+    void OpenTerminal() {
+        StartDay();
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return CanvasController::Instance->speechBubbleDrinkText->GetNode()
+                    .Parent()
+                    ->ActiveInHierarchy();
+            },
+            60 * 30));
+        auto& buttons = game::ScreenCanvasController::Instance->drinkButtonArray;
+        for (size_t slot = 0; slot < buttons.size(); ++slot) {
+            if (!buttons[slot]->Responsive()) continue;
+            ASSERT_TRUE(driver->Tap("Canvas/OrderPanel/Slot" + std::to_string(slot)));
+        }
+        ASSERT_TRUE(RunUntil([&] { return PriceTextNode()->ActiveInHierarchy(); }, 120));
+        ASSERT_TRUE(Terminal().GetNode().ActiveInHierarchy());
+    }
+    // Opens the terminal again the way the order panel and the camera do, once the camera
+    // clip of the last payment has played out.
+    void ReopenTerminal() {
+        ASSERT_TRUE(RunUntil([&] { return !CameraClips().IsPlaying(); }, 300));
+        CanvasController::EnableSwippingMachine();
+        CanvasController::EnablePriceText();
+    }
+    // Types on the keypad: digits, '*' (clear) and '#' (confirm).
+    void Type(const std::string& keys) {
+        for (char key : keys) {
+            const std::string name = key == '*'   ? "KeyStar"
+                                     : key == '#' ? "KeySquare"
+                                                  : std::string("Key") + key;
+            ASSERT_TRUE(driver->Tap(kKeypad + name)) << name;
+        }
+    }
+    // Pays the right price and waits for the card clip to open the swipe area.
+    void OpenSwipeArea() {
+        Type(Price() + "#");
+        ASSERT_TRUE(RunUntil([&] { return SwipeArea()->ActiveInHierarchy(); }, 120));
+    }
+
+    std::string Price() const { return std::to_string(GameManager::currentCustomer->drinkPrice); }
+    game::SwippingMachineController& Terminal() const {
+        return *CanvasController::Instance->swippingMachineCanvas
+                    ->GetComponent<game::SwippingMachineController>();
+    }
+    engine::Node* PriceTextNode() const { return CanvasController::Instance->GetNode().Child(0); }
+    engine::Node* SwipeArea() const { return engine->FindNode(kSwipeArea); }
+    engine::Node* Card() const { return engine->FindNode("CardTerminal/CreditCard"); }
+    engine::ClipPlayer& CardClips() const { return *Card()->GetComponent<engine::ClipPlayer>(); }
+    engine::ClipPlayer& CameraClips() const {
+        return *game::MainCameraController::Instance->GetNode().GetComponent<engine::ClipPlayer>();
+    }
+    // A point in the lower part of the swipe area, where the card lies on the screen.
+    Vec2 SwipeStart() const {
+        engine::Rect area = *driver->ScreenRect(kSwipeArea);
+        return {area.Center().x, area.y + 30};
+    }
+    // Pixels of upward drag that push the card from its start to the end of the swipe.
+    float SwipeLength() const {
+        return (game::CreditCardPlaygroundController::kSwipeEndZ - Card()->LocalPosition().z) /
+               game::CreditCardPlaygroundController::kMetresPerPixel;
+    }
+    // Presses at `from` and moves up by `dy` in `steps` frames, without releasing.
+    void PressAndMove(Vec2 from, float dy, int steps) {
+        driver->Press(from);
+        driver->Frames();
+        for (int i = 1; i <= steps; ++i) {
+            driver->MoveTo({from.x, from.y + dy * static_cast<float>(i) / steps});
+            driver->Frames();
+        }
+    }
+
+    std::unique_ptr<engine::UiDriver> driver;
+};
+
+TEST_F(CardPaymentTest, TerminalShowsThePriceAndAnEmptyDisplayOnOpening) {
+    OpenTerminal();
+    EXPECT_EQ(Terminal().priceText->text, "Price: " + Price() + "$");
+    EXPECT_EQ(Terminal().screenText->text, "");
+    Type("12*");
+    EXPECT_EQ(Terminal().screenText->text, "");
+    Type("34");
+    EXPECT_EQ(Terminal().screenText->text, "34");
+    // Every opening starts with an empty entry.
+    CanvasController::DisableSwippingMachine();
+    CanvasController::EnableSwippingMachine();
+    EXPECT_EQ(Terminal().currentNumber, "");
+    EXPECT_EQ(Terminal().screenText->text, "");
+}
+
+TEST_F(CardPaymentTest, WrongEntriesClearTheDisplayAndPlayNothing) {
+    OpenTerminal();
+    const std::string price = Price();
+    struct Case {
+        const char* name;
+        std::string typed;
+    };
+    const std::vector<Case> cases = {
+        {"nothing typed", ""},
+        {"leading zero", "0" + price},
+        {"extra digit", price + "0"},
+        {"the price twice", price + price},
+        {"a prefix", price.substr(0, price.size() - 1)},
+        {"another number", std::to_string(GameManager::currentCustomer->drinkPrice + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Type(c.typed);
+        EXPECT_EQ(Terminal().screenText->text, c.typed);
+        Type("#");
+        EXPECT_EQ(Terminal().screenText->text, "");
+        EXPECT_EQ(Terminal().currentNumber, "");
+        EXPECT_FALSE(CardClips().IsPlaying());
+    }
+    // After any number of wrong entries the right one still pays.
+    Type(price + "#");
+    EXPECT_TRUE(CardClips().IsPlaying("CreditCardAnim"));
+    EXPECT_EQ(Terminal().screenText->text, price);
+}
+
+TEST_F(CardPaymentTest, ConfirmingTwiceReplaysTheCardClipAndKeepsTheNumber) {
+    OpenTerminal();
+    Type(Price() + "#");
+    ASSERT_TRUE(CardClips().IsPlaying("CreditCardAnim"));
+    Frames(20);
+    const float firstRun = CardClips().Time();
+    EXPECT_GT(firstRun, 0.2f);
+    Type("#");
+    EXPECT_TRUE(CardClips().IsPlaying("CreditCardAnim"));
+    EXPECT_LT(CardClips().Time(), firstRun);
+    EXPECT_EQ(Terminal().screenText->text, Price());
+    // The clip's last frame lets the player swipe.
+    EXPECT_FALSE(SwipeArea()->ActiveSelf());
+    ASSERT_TRUE(RunUntil([&] { return SwipeArea()->ActiveInHierarchy(); }, 120));
+    EXPECT_EQ(game::TutorialCanvasContoller::Instance->tutorialID, 0);
+}
+
+TEST_F(CardPaymentTest, ReleaseOverTheAreaPutsTheCardBackAndLeavingKeepsItWhereItIs) {
+    OpenTerminal();
+    OpenSwipeArea();
+    const engine::Vec3 start = Card()->LocalPosition();
+    const float length = SwipeLength();
+    ASSERT_GT(length, 100.0f);
+    const Vec2 from = SwipeStart();
+
+    // Too short a swipe, released over the area: back to the recorded pose.
+    PressAndMove(from, length * 0.5f, 5);
+    EXPECT_NEAR(Card()->LocalPosition().z, start.z + length * 0.5f * 0.0005f, 1e-4f);
+    driver->Release({from.x, from.y + length * 0.5f});
+    driver->Frames();
+    EXPECT_NEAR(Card()->LocalPosition().z, start.z, 1e-5f);
+    EXPECT_TRUE(SwipeArea()->ActiveSelf());
+
+    // A downward drag takes the card back past its start, without a limit.
+    PressAndMove({from.x, from.y + 300}, -300, 3);
+    EXPECT_NEAR(Card()->LocalPosition().z, start.z - 0.15f, 1e-4f);
+    driver->Release(from);
+    driver->Frames();
+
+    // Off the side of the area the drag stops; the card stays, the next press goes on.
+    PressAndMove(from, length * 0.5f, 5);
+    const Vec2 outside{2, from.y + length * 0.5f};
+    driver->MoveTo(outside);
+    driver->Frames();
+    const float stopped = Card()->LocalPosition().z;
+    EXPECT_NEAR(stopped, start.z + length * 0.5f * 0.0005f, 1e-4f);
+    driver->MoveTo({outside.x, outside.y + 200});
+    driver->Frames();
+    driver->Release({outside.x, outside.y + 200});
+    driver->Frames();
+    EXPECT_EQ(Card()->LocalPosition().z, stopped);
+    EXPECT_TRUE(SwipeArea()->ActiveSelf());
+
+    PressAndMove(from, length * 0.5f + 20, 5);
+    EXPECT_FALSE(SwipeArea()->ActiveSelf());
+    EXPECT_TRUE(CardClips().IsPlaying("CreditCardResetAnim"));
+}
+
+TEST_F(CardPaymentTest, CompletedSwipeSendsTheCameraToTheStationOfTheKind) {
+    struct Case {
+        int32_t kind;
+        const char* clip;  // nullptr: no camera clip, no station
+        engine::Component* station;
+    };
+    OpenTerminal();
+    const std::vector<Case> cases = {
+        {0, "OneShotCounterAnim", game::OneShotDrinkCounter::Instance},
+        {1, "TwoShotCounterAnim", game::TwoShotDrinksCounter::Instance},
+        {2, "TwoShotCounterAnim", game::ThreeShotDrinksCounter::Instance},
+        {3, nullptr, nullptr},
+    };
+    std::vector<engine::Node*> stations;
+    for (const Case& c : cases)
+        if (c.station) stations.push_back(&c.station->GetNode());
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (!first) ReopenTerminal();
+        first = false;
+        GameManager::currentCustomer->sipiciesID = c.kind;
+        for (engine::Node* station : stations)
+            station->SetActive(false);
+        game::ScreenCanvasController::Instance->safeMode->SetActive(false);
+        OpenSwipeArea();
+        const float length = SwipeLength();
+
+        // A fast swipe passes the end within one frame's move.
+        PressAndMove(SwipeStart(), length + 60, 2);
+        EXPECT_GT(Card()->LocalPosition().z, game::CreditCardPlaygroundController::kSwipeEndZ);
+        EXPECT_FALSE(SwipeArea()->ActiveSelf());
+        EXPECT_TRUE(CardClips().IsPlaying("CreditCardResetAnim"));
+        EXPECT_TRUE(game::ScreenCanvasController::Instance->safeMode->ActiveSelf());
+        if (c.clip) {
+            EXPECT_TRUE(CameraClips().IsPlaying(c.clip));
+        } else {
+            EXPECT_FALSE(CameraClips().IsPlaying());
+        }
+        for (engine::Node* station : stations)
+            EXPECT_EQ(station->ActiveSelf(), c.station && station == &c.station->GetNode());
+        driver->Release(SwipeStart());
+        Frames(60);
+        // The reset clip takes the card back to its rest, short of the end of the swipe.
+        EXPECT_LT(Card()->LocalPosition().z, game::CreditCardPlaygroundController::kSwipeEndZ);
+    }
+}
+
+// On a touch screen only the first finger steers the card.
+TEST_F(CardPaymentTest, OnlyTheFirstTouchSteersTheCard) {
+    engine::Input& input = engine::Input::Of(*engine);
+    input.SetTouchScreen(true);
+    OpenTerminal();
+    OpenSwipeArea();
+    const float startZ = Card()->LocalPosition().z;
+    const Vec2 from = SwipeStart();
+    input.InjectPointerDown(0, from);
+    Frames(1);
+    input.InjectPointerDown(1, {from.x + 100, from.y});
+    Frames(1);
+    input.InjectPointerMove(1, {from.x + 100, from.y + 300});
+    Frames(1);
+    EXPECT_NEAR(Card()->LocalPosition().z, startZ, 1e-6f);
+    input.InjectPointerMove(0, {from.x, from.y + 100});
+    Frames(1);
+    EXPECT_NEAR(Card()->LocalPosition().z, startZ + 0.05f, 1e-4f);
+}
+
+}  // namespace
