@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/Ray.h"
+#include "platform/core/Ray.h"
 #include "platform/physics/Shape.h"
 
 namespace engine {
