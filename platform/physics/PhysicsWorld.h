@@ -23,10 +23,13 @@ struct RaycastHit {
 
 // The physics of the scene, stepped once per fixed step after the fixed-step callbacks.
 //
-// Bodies translate under gravity and contacts (rotation stays the node's). Contacts are
+// Bodies translate under gravity and contacts (rotation stays the node's); one whose centre
+// hangs over the edge of what it rests on slides off as if it tipped. Contacts are
 // speculative, so a body cannot pass through a thin wall within a step, and overlaps are
 // pushed apart by moving positions only, so a body placed inside a collider comes out
-// without gaining speed.
+// without gaining speed. A body that stays slow for half a second sleeps until it is moved,
+// struck, switched, or what it rests on moves or goes. Tolerances suit objects of a few
+// centimetres and up in world units of metres.
 //
 // Triggers: when a collider starts to overlap a trigger, both sides hear of it once, through
 // OnTriggerEnter(the other collider), on the live components of the collider's node and of its
