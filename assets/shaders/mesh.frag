@@ -23,19 +23,14 @@ uniform float u_time;
 
 out vec4 o_color;
 
-// Four filtered taps: a soft edge without many samples.
+// One tap with the comparison filtered over 2 x 2 texels (percentage-closer filtering in
+// the sampler): soft enough at this map size, and cheap on software rasterisers.
 float Shadow(vec3 n) {
     if (u_shadows < 0.5) return 1.0;
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, -u_lightDirection), 0.0);
-    float bias = 0.0008 + 0.0025 * slope;
-    vec2 texel = 1.5 / vec2(textureSize(u_shadowMap, 0));
-    float lit = texture(u_shadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias));
-    lit += texture(u_shadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias));
-    lit += texture(u_shadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias));
-    lit += texture(u_shadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
-    return lit * 0.25;
+    return texture(u_shadowMap, vec3(p.xy, p.z - 0.0008 - 0.0025 * slope));
 }
 
 // Warm key light with a soft highlight over a sky/ground ambient.

@@ -105,7 +105,8 @@ void CanvasPainter::PaintText(const Text& text, UiDrawList& list, float width, f
     if (text.text.empty()) return;
     if (!m_fontsLoaded) {
         m_fontsLoaded = true;
-        m_faces = {LoadFont("Fonts/Regular"), LoadFont("Fonts/Bold")};
+        m_faces = {LoadFont("Fonts/Regular", "labels stay empty"),
+                   LoadFont("Fonts/Bold", "bold labels use the regular face")};
     }
     if (!m_faces.regular) return;
     std::vector<TextRun> runs;
@@ -132,10 +133,10 @@ const Sprite* CanvasPainter::FindSprite(const std::string& name) {
     }
 }
 
-const Font* CanvasPainter::LoadFont(const char* resource) {
+const Font* CanvasPainter::LoadFont(const char* resource, const char* without) {
     Assets& assets = m_engine.GetAssets();
     if (!assets.Exists(resource)) {
-        Report(std::string("no font resource '") + resource + "': labels stay empty");
+        Report(std::string("no font resource '") + resource + "': " + without);
         return nullptr;
     }
     try {

@@ -28,7 +28,7 @@ private:
     void PaintImage(const Image& image, UiDrawList& list, float width, float height);
     void PaintText(const Text& text, UiDrawList& list, float width, float height, float scale);
     const Sprite* FindSprite(const std::string& name);
-    const Font* LoadFont(const char* resource);
+    const Font* LoadFont(const char* resource, const char* without);
     void Report(const std::string& message);
 
     Engine& m_engine;

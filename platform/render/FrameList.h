@@ -47,12 +47,14 @@ struct CameraView {
 };
 
 // Everything one frame draws, in order: opaque meshes, transparent meshes back to front,
-// particles back to front, then the user interface in screen space.
+// particles back to front, then the user interface in screen space. Meshes outside the
+// camera's view are left out; the shadow casters are all of them, seen or not.
 struct FrameList {
     int width = 0, height = 0;
     float time = 0;
     CameraView camera;
     LightSetup light;
+    std::vector<MeshDraw> shadowCasters;
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;
     std::vector<ParticleDraw> particles;

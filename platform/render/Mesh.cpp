@@ -133,7 +133,7 @@ Mesh Box() {
 
 Mesh RoundedBox(float radius, int segments) {
     radius = std::clamp(radius, 0.0f, 0.5f);
-    int arcSteps = radius > 0 ? AtLeast(segments / 4, 1) : 1;
+    int arcSteps = radius > 0 ? AtLeast(segments / 8, 1) : 1;  // per half corner
     std::vector<float> steps =
         radius > 0 ? RoundedFaceSteps(radius, arcSteps) : std::vector<float>{-0.5f, 0.5f};
     int count = static_cast<int>(steps.size());

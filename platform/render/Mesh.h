@@ -49,7 +49,7 @@ struct Primitive {
     float radius = 0.1f;     // rounded box corners, torus tube
     float topRadius = 0.5f;  // cylinder top (a tapered glass); the cone's is 0
     float height = 2.0f;     // capsule
-    int32_t segments = 24;
+    int32_t segments = 16;   // around the shape; a phone-sized prop needs few
 
     static void Describe(TypeInfo& t);
 };

@@ -32,6 +32,27 @@ MeshDraw DrawOf(const MeshRenderer& renderer, const Mat4& view) {
             ViewDepth(view, world.TransformPoint(mesh.Center()))};
 }
 
+// Whether the mesh's box may show: false only when all its corners lie beyond one side of
+// the view.
+bool InView(const MeshDraw& draw, const Mat4& viewProjection) {
+    const Vec3 lo = draw.mesh->boundsMin, hi = draw.mesh->boundsMax;
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        Vec3 w = draw.world.TransformPoint(local);
+        Vec4 c = viewProjection * Vec4{w.x, w.y, w.z, 1};
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int side : outside)
+        if (side == 8) return false;
+    return true;
+}
+
 void AddParticles(const ParticleEffect& effect, const Mat4& view, std::vector<ParticleDraw>& out) {
     const ParticleSettings& s = *effect.effect;
     for (const Particle& p : effect.Particles()) {
@@ -174,15 +195,22 @@ FrameList Renderer::BuildFrame(const CameraView& view, int width, int height) {
     frame.time = m_engine.Clock().Time();
     frame.camera = view;
     frame.light = GatherLights();
+    const Mat4 viewProjection = view.projection * view.view;
     for (Component* c : m_engine.LiveOrder()) {
         if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
             MeshDraw draw = DrawOf(*mesh, view.view);
-            (draw.material->Transparent() ? frame.transparent : frame.opaque).push_back(draw);
+            bool transparent = draw.material->Transparent();
+            if (!transparent && draw.castShadows) frame.shadowCasters.push_back(draw);
+            if (!InView(draw, viewProjection)) continue;
+            (transparent ? frame.transparent : frame.opaque).push_back(draw);
         } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
             if (effect->effect) AddParticles(*effect, view.view, frame.particles);
         }
     }
-    // Far to near for blending; stable, so equal depths keep the scene order.
+    // Opaque near to far, so hidden surfaces fail the depth test before they are shaded;
+    // transparent far to near for blending. Stable: equal depths keep the scene order.
+    std::stable_sort(frame.opaque.begin(), frame.opaque.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     auto farFirst = [](const auto& a, const auto& b) { return a.depth > b.depth; };
     std::stable_sort(frame.transparent.begin(), frame.transparent.end(), farFirst);
     std::stable_sort(frame.particles.begin(), frame.particles.end(), farFirst);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -218,6 +219,8 @@ struct GlBackend::Impl {
     void Evict();
 
     bool DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
+    bool ShadowsUnchanged(const FrameList& frame, const Mat4& lightViewProjection);
+    std::vector<uint32_t> shadowKey;  // what the shadow map was last drawn from
     void DrawMeshes(const FrameList& frame, const std::vector<MeshDraw>& draws, bool shadows,
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
@@ -400,14 +403,36 @@ void GlBackend::Impl::Evict() {
         }
 }
 
+// The shadow map only changes with its casters and the light: while nothing of them moves
+// (most of the bar, most of the time) the last one serves again.
+bool GlBackend::Impl::ShadowsUnchanged(const FrameList& f, const Mat4& lightViewProjection) {
+    std::vector<uint32_t> key;
+    key.reserve(16 + f.shadowCasters.size() * 18);
+    auto add = [&key](const Mat4& m) {
+        for (float v : m.m) {
+            uint32_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            key.push_back(bits);
+        }
+    };
+    add(lightViewProjection);
+    for (const MeshDraw& d : f.shadowCasters) {
+        key.push_back(static_cast<uint32_t>(d.mesh->id));
+        key.push_back(static_cast<uint32_t>(d.mesh->id >> 32));
+        add(d.world);
+    }
+    if (key == shadowKey) return true;
+    shadowKey = std::move(key);
+    return false;
+}
+
 // Renders the shadow casters' depth from the key light, fitted around them.
 bool GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
     if (!f.light.shadows) return false;
     float inf = std::numeric_limits<float>::infinity();
     Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
     bool any = false;
-    for (const MeshDraw& d : f.opaque) {
-        if (!d.castShadows) continue;
+    for (const MeshDraw& d : f.shadowCasters) {
         for (int corner = 0; corner < 8; ++corner) {
             Vec3 local{corner & 1 ? d.mesh->boundsMax.x : d.mesh->boundsMin.x,
                        corner & 2 ? d.mesh->boundsMax.y : d.mesh->boundsMin.y,
@@ -426,6 +451,7 @@ bool GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection)
     Mat4 view = Inverse(Mat4::Trs(centre - direction * (radius * 2), facing, {1, 1, 1}));
     lightViewProjection =
         Mat4::Orthographic(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+    if (ShadowsUnchanged(f, lightViewProjection)) return true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -434,8 +460,7 @@ bool GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection)
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadowProgram);
     SetMatrix(shadowLightViewProjection, lightViewProjection);
-    for (const MeshDraw& d : f.opaque) {
-        if (!d.castShadows) continue;
+    for (const MeshDraw& d : f.shadowCasters) {
         const GpuMesh& gpu = Upload(*d.mesh);
         SetMatrix(shadowModel, d.world);
         glBindVertexArray(gpu.vao);
