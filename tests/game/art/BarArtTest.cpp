@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/core/CanvasController.h"
+#include "game/core/GameManager.h"
+#include "game/core/MainCameraController.h"
+#include "platform/animation/Clip.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/files/DataFolders.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
+
+namespace {
+
+using engine::Node;
+using engine::Quat;
+using engine::Vec3;
+
+constexpr int kBottleLayer = 9;
+
+struct Box {
+    Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::max()};
+    Vec3 max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+             -std::numeric_limits<float>::max()};
+    void Add(Vec3 p) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+    bool Empty() const { return min.x > max.x; }
+    bool Overlaps(const Box& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y &&
+               min.z < o.max.z && o.min.z < max.z;
+    }
+};
+
+// The world box around a renderer's mesh as its node stands now.
+Box WorldBounds(const engine::MeshRenderer& renderer) {
+    const engine::Mesh& mesh = renderer.GetMesh();
+    const engine::Mat4& world = renderer.GetNode().WorldMatrix();
+    Box box;
+    for (int corner = 0; corner < 8; ++corner)
+        box.Add(world.TransformPoint({corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                      corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                      corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z}));
+    return box;
+}
+
+template <class F>
+void ForEachNode(Node& node, const F& visit) {
+    visit(node);
+    for (size_t i = 0; i < node.ChildCount(); ++i)
+        ForEachNode(*node.Child(i), visit);
+}
+
+std::vector<engine::MeshRenderer*> Renderers(Node& root) {
+    std::vector<engine::MeshRenderer*> out;
+    ForEachNode(root, [&](Node& n) {
+        if (auto* r = n.GetComponent<engine::MeshRenderer>()) out.push_back(r);
+    });
+    return out;
+}
+
+Box Bounds(Node& root) {
+    Box box;
+    for (engine::MeshRenderer* r : Renderers(root)) {
+        Box b = WorldBounds(*r);
+        box.Add(b.min);
+        box.Add(b.max);
+    }
+    return box;
+}
+
+struct StationCase {
+    const char* node;
+    size_t bottles;
+    size_t holder;
+    Vec3 counter;          // where the service puts the station
+    const char* viewClip;  // the camera clip that shows the row for picking
+    Quat pour;             // the bottles' pouring rotation
+    float fullLength;      // x scale of a standing stream
+};
+
+const StationCase kStations[] = {
+    {"OneShotDrinkCounter",
+     3,
+     2,
+     {-2.353f, 1.196f, 4.098f},
+     "OneShotCounterAnim",
+     Quat::Euler(110, 0, 0),
+     0.1f},
+    {"TwoShotDrinksCounter",
+     7,
+     2,
+     {-2.417f, 1.196f, 3.885f},
+     "TwoShotCounterAnim",
+     Quat::Euler(70, 270, 180),
+     0.1f},
+    {"ThreeShotDrinksCounter",
+     7,
+     3,
+     {-2.505f, 1.196f, 3.98f},
+     "TwoShotCounterAnim",
+     Quat::Euler(70, 270, 180),
+     0.1f},
+};
+
+class BarArt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::GameManager::ResetRunState();
+        game::CanvasController::ResetRunState();
+        game::MainCameraController::ResetRunState();
+        std::random_device rd;
+        m_dir = std::filesystem::temp_directory_path() / ("bartender-art-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_dir);
+        engine::DataFolders::SetPersistentDataPath(m_dir.string());
+        engine = std::make_unique<engine::Engine>();
+        engine->LoadSceneNow(1);
+    }
+    void TearDown() override {
+        engine.reset();
+        game::GameManager::ResetRunState();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    Node& Station(const StationCase& c) {
+        Node* station = engine->FindNode(c.node);
+        EXPECT_NE(station, nullptr) << c.node;
+        return *station;
+    }
+    // Puts the main camera where a camera clip ends.
+    engine::Camera& CameraAtEndOf(const std::string& clip) {
+        Node* node = engine->FindNode("Main Camera");
+        const auto* anim = engine->GetAssets().Load<engine::Clip>("Animations/Camera/" + clip);
+        for (size_t i = 0; i < anim->Curves().size(); ++i)
+            anim->ApplyCurve(i, *node, anim->Length());
+        return *node->GetComponent<engine::Camera>();
+    }
+
+    std::unique_ptr<engine::Engine> engine;
+
+private:
+    std::filesystem::path m_dir;
+};
+
+void ExpectPourableBottle(Node& bottle) {
+    SCOPED_TRACE(bottle.Path());
+    EXPECT_EQ(bottle.Layer(), kBottleLayer);
+    EXPECT_NE(bottle.GetComponent<engine::Collider>(), nullptr);
+    ASSERT_GE(bottle.ChildCount(), 3u);
+    auto* glow = bottle.Child(1)->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_STREQ(glow->GetMaterial().Shader().colorProperty, "_BaseColor");
+    EXPECT_TRUE(glow->GetMaterial().Transparent());
+    EXPECT_FALSE(bottle.Child(1)->ActiveSelf());
+    EXPECT_TRUE(bottle.Child(2)->ActiveSelf());
+    ASSERT_GE(bottle.Child(2)->ChildCount(), 1u);
+    Node& stream = *bottle.Child(2)->Child(0);
+    EXPECT_FALSE(stream.ActiveSelf());
+    EXPECT_EQ(stream.LocalScale().x, 0.0f);
+    auto* pour = stream.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(pour, nullptr);
+    EXPECT_STREQ(pour->GetMaterial().Shader().name, "Stream");
+    EXPECT_TRUE(pour->GetMaterial().HasColor("_MainColor"));
+}
+
+TEST_F(BarArt, StationsHaveTheChildLayoutTheServiceAddresses) {
+    for (const StationCase& c : kStations) {
+        SCOPED_TRACE(c.node);
+        Node& station = Station(c);
+        ASSERT_GT(station.ChildCount(), c.holder);
+        ASSERT_EQ(station.Child(1)->ChildCount(), c.bottles);
+        for (size_t i = 0; i < c.bottles; ++i)
+            ExpectPourableBottle(*station.Child(1)->Child(i));
+        // The service removes every child of the holder after each order.
+        Node& holder = *station.Child(c.holder);
+        EXPECT_EQ(holder.ChildCount(), 0u);
+        EXPECT_NE(holder.Layer(), kBottleLayer);
+    }
+}
+
+TEST_F(BarArt, ThreeShotStationHasItsMixerAndTonicBottle) {
+    Node& station = Station(kStations[2]);
+    ASSERT_GE(station.ChildCount(), 6u);
+    Node& mixer = *station.Child(2);
+    EXPECT_NEAR(mixer.LocalPosition().x, 1.268f, 1e-6f);
+    EXPECT_NEAR(mixer.LocalPosition().z, 0.09f, 1e-6f);
+    ASSERT_GE(mixer.ChildCount(), 3u);
+    EXPECT_FALSE(mixer.Child(0)->ActiveSelf());
+    EXPECT_NE(mixer.Child(0)->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_FALSE(mixer.Child(2)->ActiveSelf());
+    auto* stream = mixer.Child(2)->Child(0)->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(stream, nullptr);
+    for (const char* color : {"_MainColor", "Color_DEFCB99C"})
+        EXPECT_TRUE(stream->GetMaterial().HasColor(color)) << color;
+    EXPECT_TRUE(stream->GetMaterial().HasFloat("_XPos"));
+    ExpectPourableBottle(*station.Child(5));
+}
+
+TEST_F(BarArt, PickableNodesAreExactlyTheBottlesEachWithItsOwnName) {
+    std::multiset<std::string> pickable;
+    for (const auto& root : engine->Roots())
+        ForEachNode(*root, [&](Node& n) {
+            if (n.Layer() == kBottleLayer) pickable.insert(n.Name());
+        });
+    std::multiset<std::string> bottles;
+    for (const StationCase& c : kStations) {
+        Node& row = *Station(c).Child(1);
+        for (size_t i = 0; i < row.ChildCount(); ++i)
+            bottles.insert(row.Child(i)->Name());
+    }
+    bottles.insert(Station(kStations[2]).Child(5)->Name());
+    EXPECT_EQ(pickable, bottles);
+    EXPECT_EQ(std::set<std::string>(bottles.begin(), bottles.end()).size(), bottles.size());
+}
+
+// With the stream at full length, where its ends are in the world: {near, far}.
+std::pair<Vec3, Vec3> FullStream(Node& stream, float length, float step) {
+    Vec3 start = stream.LocalPosition();
+    stream.SetLocalScale({length, 1, 1});
+    stream.SetLocalPosition({start.x + step * length, start.y, start.z});
+    const engine::Mat4& world = stream.WorldMatrix();
+    std::pair<Vec3, Vec3> ends{world.TransformPoint({-4.8f * (step > 0 ? 1 : -1), 0, 0}),
+                               world.TransformPoint({4.8f * (step > 0 ? 1 : -1), 0, 0})};
+    stream.SetLocalPosition(start);
+    stream.SetLocalScale({0, 1, 1});
+    return ends;
+}
+
+// A stream that leaves the mouth and falls nearly straight down into what stands below.
+void ExpectFallsFromTheMouth(Node& pourer, Quat pour, float length, float step) {
+    SCOPED_TRACE(pourer.Path());
+    Quat rest = pourer.LocalRotation();
+    pourer.SetLocalRotation(pour);
+    auto [nearEnd, farEnd] = FullStream(*pourer.Child(2)->Child(0), length, step);
+    Vec3 fall = farEnd - nearEnd;
+    float drop = nearEnd.y - farEnd.y;
+    EXPECT_GT(drop, 0.15f);
+    EXPECT_LT(drop, 0.35f);
+    EXPECT_GT(drop / engine::Length(fall), 0.97f);
+    // It starts at the pourer's mouth and leaves the pourer below it.
+    Box body = Bounds(pourer);
+    Box lip;
+    lip.Add(body.min - Vec3{0.02f, 0.02f, 0.02f});
+    lip.Add(body.max + Vec3{0.02f, 0.02f, 0.02f});
+    Box start;
+    start.Add(nearEnd);
+    start.Add(nearEnd + Vec3{1e-4f, 1e-4f, 1e-4f});
+    EXPECT_TRUE(start.Overlaps(lip));
+    EXPECT_LT(farEnd.y, body.min.y);
+    pourer.SetLocalRotation(rest);
+}
+
+TEST_F(BarArt, FullStreamsFallStraightDownAtThePouringRotations) {
+    for (const StationCase& c : kStations) {
+        Node& row = *Station(c).Child(1);
+        for (size_t i = 0; i < row.ChildCount(); ++i)
+            ExpectFallsFromTheMouth(*row.Child(i), c.pour, c.fullLength, 4.8f);
+    }
+    Node& station = Station(kStations[2]);
+    ExpectFallsFromTheMouth(*station.Child(5), Quat::Euler(0, 0, 110), 0.07f, -4.8f);
+    Node& mixer = *station.Child(2);
+    mixer.Child(2)->SetActive(true);
+    ExpectFallsFromTheMouth(mixer, Quat::Euler(0, 0, 250), 0.5f, 4.8f);
+}
+
+TEST_F(BarArt, APressOnEachBottleSeenFromItsStationViewHitsThatBottle) {
+    auto& physics = engine->GetService<engine::PhysicsWorld>();
+    const engine::Vec2 screen = engine::Screen::Of(*engine).Size();
+    for (const StationCase& c : kStations) {
+        SCOPED_TRACE(c.node);
+        Node& station = Station(c);
+        station.SetWorldPosition(c.counter);
+        engine::Camera& camera = CameraAtEndOf(c.viewClip);
+        std::vector<Node*> bottles;
+        for (size_t i = 0; i < station.Child(1)->ChildCount(); ++i)
+            bottles.push_back(station.Child(1)->Child(i));
+        for (Node* bottle : bottles) {
+            SCOPED_TRACE(bottle->Name());
+            Box box = Bounds(*bottle);
+            Vec3 point = camera.WorldToScreenPoint((box.min + box.max) * 0.5f);
+            EXPECT_GT(point.x, 0.05f * screen.x);
+            EXPECT_LT(point.x, 0.95f * screen.x);
+            EXPECT_GT(point.y, 0.05f * screen.y);
+            EXPECT_LT(point.y, 0.95f * screen.y);
+            engine::RaycastHit hit;
+            ASSERT_TRUE(physics.Raycast(camera.ScreenPointToRay({point.x, point.y}), 10.0f,
+                                        1u << kBottleLayer, hit));
+            EXPECT_EQ(hit.node, bottle);
+        }
+        station.SetWorldPosition(station.WorldPosition() - Vec3{0, 0, 10});
+    }
+}
+
+TEST_F(BarArt, RoomHasAKeyAndAnAmbientLightAndTheCounterOfTheService) {
+    Node* room = engine->FindNode("Room");
+    ASSERT_NE(room, nullptr);
+    int keys = 0, ambients = 0;
+    ForEachNode(*room, [&](Node& n) {
+        if (auto* light = n.GetComponent<engine::Light>())
+            (light->kind == engine::Light::Kind::Directional ? keys : ambients) += 1;
+    });
+    EXPECT_EQ(keys, 1);
+    EXPECT_GE(ambients, 1);
+
+    Node* top = room->Find("Counter/Top");
+    ASSERT_NE(top, nullptr);
+    Box counter = Bounds(*top);
+    EXPECT_NEAR(counter.max.y, 1.2f, 0.002f);
+    EXPECT_NEAR(counter.min.x, -3.6f, 0.03f);
+    EXPECT_NEAR(counter.max.x, 3.0f, 0.03f);
+    EXPECT_NEAR(counter.min.z, 3.6f, 0.03f);
+    EXPECT_NEAR(counter.max.z, 4.6f, 0.03f);
+}
+
+TEST_F(BarArt, CustomersWalkwayAndTheMainViewAreClear) {
+    Node* room = engine->FindNode("Room");
+    ASSERT_NE(room, nullptr);
+    // Customers walk along z 5.2 from the door (x 6.4) to the exit (x -5), about 0.3 deep.
+    Box walkway;
+    walkway.Add({-5.0f, 0.05f, 5.05f});
+    walkway.Add({6.6f, 1.95f, 5.35f});
+    // The view from the camera's rest pose down to the customer at the counter.
+    Box sightline;
+    sightline.Add({0.8f, 1.5f, 1.9f});
+    sightline.Add({1.3f, 2.0f, 4.6f});
+    for (engine::MeshRenderer* r : Renderers(*room)) {
+        SCOPED_TRACE(r->GetNode().Path());
+        Box b = WorldBounds(*r);
+        EXPECT_FALSE(b.Overlaps(walkway));
+        EXPECT_FALSE(b.Overlaps(sightline));
+    }
+}
+
+TEST_F(BarArt, EveryDrinkModelStandsInTheUnlockView) {
+    const auto* data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+    engine::Camera& camera = CameraAtEndOf("DrinkUnlock");
+    const engine::Vec2 screen = engine::Screen::Of(*engine).Size();
+    for (const game::Drink& drink : data->AllDrinks) {
+        SCOPED_TRACE(drink.drinkName);
+        ASSERT_NE(drink.prefab, nullptr);
+        Node* model = engine->Instantiate(*drink.prefab);
+        std::vector<engine::MeshRenderer*> parts = Renderers(*model);
+        ASSERT_GE(parts.size(), 2u);  // at least the glass and its drink
+        Box box = Bounds(*model);
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 p = camera.WorldToScreenPoint({corner & 1 ? box.max.x : box.min.x,
+                                                corner & 2 ? box.max.y : box.min.y,
+                                                corner & 4 ? box.max.z : box.min.z});
+            EXPECT_GT(p.z, camera.nearClip);
+            EXPECT_GT(p.x, 0.1f * screen.x);
+            EXPECT_LT(p.x, 0.9f * screen.x);
+            EXPECT_GT(p.y, 0.1f * screen.y);
+            EXPECT_LT(p.y, 0.9f * screen.y);
+        }
+        // Big enough to read: a tenth of the screen's height at least.
+        Vec3 low = camera.WorldToScreenPoint({(box.min.x + box.max.x) / 2, box.min.y, box.min.z});
+        Vec3 high = camera.WorldToScreenPoint({(box.min.x + box.max.x) / 2, box.max.y, box.min.z});
+        EXPECT_GT(high.y - low.y, 0.1f * screen.y);
+        engine->Destroy(model);
+    }
+}
+
+}  // namespace
