@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "game/core/CanvasController.h"
+#include "game/core/GameManager.h"
+#include "game/core/MainCameraController.h"
+#include "game/pouring/GlassAnimator.h"
+#include "game/pouring/GlassIceDetector.h"
+#include "game/pouring/IceCubeRaycaster.h"
+#include "game/pouring/OneShotDrinkCounter.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/core/Node.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiDriver.h"
+#include "tests/game/service/BarFixture.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using game::IceCubeRaycaster;
+
+namespace {
+
+// The real bar at the ice step of the day's first order (a new game orders one-shot drinks
+// only), played with injected pointer events.
+class IceStep : public BarFixture {
+protected:
+    void SetUp() override {
+        BarFixture::SetUp();
+        IceCubeRaycaster::ResetRunState();
+    }
+    void TearDown() override {
+        driver.reset();
+        BarFixture::TearDown();
+        IceCubeRaycaster::ResetRunState();
+    }
+
+    // The order's glass at the one-shot station, the camera on the station after the pour
+    // and the ice step opened as the station opens it when the bottle has gone back.
+    void OpenIceStep() {
+        StartDay();
+        ASSERT_TRUE(RunUntil([this] { return Glass() != nullptr; }));
+        ASSERT_EQ(game::GameManager::currentCustomer->sipiciesID, 0);
+        game::MainCameraController::animName = "OneShotBottleAnim";
+        game::MainCameraController::ProcessAnimation();
+        Frames(45);
+        game::CanvasController::Instance->EnableIceCubeRaycaster();
+        Frames(1);
+        driver.emplace(*engine);
+        detector = Glass()->Child(2)->GetComponent<game::GlassIceDetector>();
+        ASSERT_NE(detector, nullptr);
+    }
+
+    static engine::Node* Glass() {
+        engine::Node* holder = game::OneShotDrinkCounter::Instance->GetNode().Child(2);
+        return holder->Child(0);
+    }
+    engine::Node* IcePicking() const { return engine->FindNode("Canvas/IcePicking"); }
+    engine::Node* IceSource() const { return engine->FindNode("IceSource"); }
+    Vec2 Screen(Vec3 world) const {
+        std::optional<Vec2> point = driver->ScreenPoint(world);
+        EXPECT_TRUE(point.has_value());
+        return point.value_or(Vec2{});
+    }
+    // On the heap of ice in the tray.
+    Vec2 SourcePoint() const { return Screen(IceSource()->WorldPosition() + Vec3{0, 0.05f, 0}); }
+    // Straight above the glass's middle, at the drag depth: a cube held there falls in.
+    Vec3 DropPoint() const {
+        const engine::Camera* camera = engine::Camera::Main(*engine);
+        Vec3 eye = camera->GetNode().WorldPosition();
+        Vec3 forward = camera->GetNode().Forward();
+        Vec3 glass = Glass()->WorldPosition();
+        float depthAtFloor = engine::Dot(forward, Vec3{glass.x, 0, glass.z} - eye);
+        float y = (IceCubeRaycaster::Instance->cameraDepth - depthAtFloor) / forward.y;
+        return {glass.x, y, glass.z};
+    }
+    // Press at `from`, drag above the glass and let go.
+    void DropCube(Vec2 from) { driver->Drag(from, Screen(DropPoint()), 12); }
+    bool CountReaches(int count) {
+        return RunUntil([&] { return detector->iceCubesInGlass >= count; }, 90);
+    }
+    // The cubes a glass took in (its children from index 4 on).
+    static std::vector<engine::Node*> CubesIn(const engine::Node& glass) {
+        std::vector<engine::Node*> cubes;
+        for (size_t i = 4; i < glass.ChildCount(); ++i)
+            cubes.push_back(glass.Child(i));
+        return cubes;
+    }
+    static std::vector<engine::Node*> CubesInGlass() { return CubesIn(*Glass()); }
+    static void ExpectInsideGlass(const engine::Node& cube) {
+        // Glass0: inner walls at 0.0235 from the middle, bottom at 0.016, rim at 0.09; the
+        // cube is 0.02 wide.
+        Vec3 p = cube.LocalPosition();
+        EXPECT_LE(std::abs(p.x), 0.0235f - 0.01f + 0.002f) << cube.Path();
+        EXPECT_LE(std::abs(p.z), 0.0235f - 0.01f + 0.002f) << cube.Path();
+        EXPECT_GE(p.y, 0.016f + 0.01f - 0.002f) << cube.Path();
+        EXPECT_LE(p.y, 0.09f) << cube.Path();
+    }
+
+    std::optional<engine::UiDriver> driver;
+    game::GlassIceDetector* detector = nullptr;
+};
+
+TEST_F(IceStep, DropPointIsAboveTheRimAndInView) {
+    OpenIceStep();
+    EXPECT_GT(DropPoint().y, Glass()->WorldPosition().y + 0.09f + 0.01f);
+    Vec2 drop = Screen(DropPoint());
+    Vec2 source = SourcePoint();
+    for (Vec2 p : {drop, source}) {
+        EXPECT_GT(p.x, 0);
+        EXPECT_LT(p.x, 720);
+        EXPECT_GT(p.y, 0);
+        EXPECT_LT(p.y, 1280);
+    }
+}
+
+TEST_F(IceStep, ThreeCubesFallInRestAndServeTheOneShotDrink) {
+    OpenIceStep();
+    engine::Node* glass = Glass();
+    auto* animator = glass->Child(0)->GetComponent<game::GlassAnimator>();
+    ASSERT_NE(animator, nullptr);
+    for (int count = 1; count <= 3; ++count) {
+        SCOPED_TRACE(count);
+        ASSERT_TRUE(IcePicking()->ActiveSelf());
+        DropCube(SourcePoint());
+        EXPECT_FALSE(IceCubeRaycaster::m_IceSelected);
+        ASSERT_TRUE(CountReaches(count));
+        EXPECT_EQ(detector->iceCubesInGlass, count);
+        ASSERT_EQ(CubesInGlass().size(), static_cast<size_t>(count));
+        EXPECT_EQ(CubesInGlass().back()->Layer(), 8);
+        EXPECT_TRUE(animator->m_Enable);
+        EXPECT_GT(animator->speedMultiplier, 9.0f);
+    }
+    // The third cube finishes the drink: the view leaves the station, the glass is served
+    // and the ice control and the detector close.
+    auto* camera = engine->FindNode("Main Camera")->GetComponent<engine::ClipPlayer>();
+    EXPECT_TRUE(camera->IsPlaying("OneShotFinish"));
+    EXPECT_EQ(game::GameManager::glass, glass);
+    EXPECT_FALSE(IcePicking()->ActiveSelf());
+    EXPECT_FALSE(glass->Child(2)->ActiveSelf());
+
+    // The hand-over moves the glass to the customer 0.7 s later; the cubes go with it and
+    // come to rest inside.
+    Frames(120);
+    Vec3 handOver = glass->WorldPosition();
+    EXPECT_NEAR(handOver.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(handOver.y, 1.2f, 1e-4f);
+    EXPECT_NEAR(handOver.z, 4.083f, 1e-4f);
+    ASSERT_EQ(CubesIn(*glass).size(), 3u);
+    for (engine::Node* cube : CubesIn(*glass)) {
+        ExpectInsideGlass(*cube);
+        EXPECT_TRUE(cube->GetComponent<engine::RigidBody>()->Sleeping()) << cube->Path();
+    }
+}
+
+TEST_F(IceStep, CountsOnlyCubesThatEnterWhileNoneIsHeldAndCountsEveryEntry) {
+    OpenIceStep();
+    // Cube A is let go above the glass; cube B is taken at once, so A falls in while B is
+    // held: A is neither counted nor taken into the glass.
+    DropCube(SourcePoint());
+    driver->Press(SourcePoint());
+    Frames(40);
+    ASSERT_TRUE(IceCubeRaycaster::m_IceSelected);
+    EXPECT_EQ(detector->iceCubesInGlass, 0);
+    EXPECT_TRUE(CubesInGlass().empty());
+    ASSERT_EQ(IceSource()->ChildCount(), 3u);  // the heap, A and B
+    engine::Node* a = IceSource()->Child(1);
+    Vec3 aInGlass = a->WorldPosition() - Glass()->WorldPosition();
+    EXPECT_LT(std::abs(aInGlass.x), 0.02f);
+    EXPECT_LT(aInGlass.y, 0.05f);
+    // B goes back where it came from and falls off the counter: nothing counts.
+    driver->Release(SourcePoint());
+    Frames(30);
+    EXPECT_EQ(detector->iceCubesInGlass, 0);
+
+    // A already lies in the volume: it counts once it has been lifted out and dropped in.
+    DropCube(Screen(a->WorldPosition()));
+    ASSERT_TRUE(CountReaches(1));
+    ASSERT_EQ(CubesInGlass().size(), 1u);
+    EXPECT_EQ(CubesInGlass()[0], a);
+    EXPECT_NEAR(a->LocalPosition().z, 0, 0.003f);
+    // Every entry counts: the same cube, taken out of the glass and dropped in again.
+    Frames(60);
+    DropCube(Screen(a->WorldPosition()));
+    ASSERT_TRUE(CountReaches(2));
+    EXPECT_EQ(CubesInGlass().size(), 1u);
+    EXPECT_TRUE(IcePicking()->ActiveSelf());
+}
+
+TEST_F(IceStep, PressesOffTheIceTakeNothing) {
+    OpenIceStep();
+    size_t heap = IceSource()->ChildCount();
+    // A bottle of the station (layer 9), and the glass itself (its colliders ignore rays, so
+    // the press goes through to what lies behind it).
+    engine::Node* bottle = game::OneShotDrinkCounter::Instance->GetNode().Child(1)->Child(0);
+    for (Vec3 target : {bottle->WorldPosition(), Glass()->WorldPosition() + Vec3{0, 0.04f, 0}}) {
+        driver->Press(Screen(target));
+        Frames(3);
+        EXPECT_FALSE(IceCubeRaycaster::m_IceSelected);
+        EXPECT_EQ(IceCubeRaycaster::Instance->ice, nullptr);
+        driver->Release(Screen(target));
+        Frames(3);
+    }
+    EXPECT_EQ(IceSource()->ChildCount(), heap);
+    EXPECT_EQ(detector->iceCubesInGlass, 0);
+}
+
+}  // namespace
