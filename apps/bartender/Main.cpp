@@ -4,6 +4,7 @@
 #include "apps/bartender/CommandLine.h"
 #include "apps/bartender/HeadlessHost.h"
 #include "apps/bartender/SaveCommand.h"
+#include "game/core/DevServeController.h"
 #include "platform/files/DataFolders.h"
 #if BARTENDER_WINDOW
 #include "apps/bartender/WindowHost.h"
