@@ -45,7 +45,9 @@ void CreditCardPlaygroundController::OnActivate() {
 }
 
 void CreditCardPlaygroundController::OnFrame() {
-    if (m_Moveable) (this->*InputUpdateAction)();
+    if (m_Moveable) {
+        (this->*InputUpdateAction)();
+    }
 }
 
 void CreditCardPlaygroundController::OnPointerDown(const engine::PointerEvent& event) {
@@ -78,7 +80,9 @@ void CreditCardPlaygroundController::DragCard(float pointerY) {
     creditCard->SetWorldPosition(creditCard->WorldPosition() +
                                  engine::Vec3{0, 0, mouseMoveAmountY * kMetresPerPixel});
     previousMousePosY = pointerY;
-    if (creditCard->LocalPosition().z >= kSwipeEndZ) FinishPayment();
+    if (creditCard->LocalPosition().z >= kSwipeEndZ) {
+        FinishPayment();
+    }
 }
 
 void CreditCardPlaygroundController::FinishPayment() {

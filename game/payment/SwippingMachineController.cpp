@@ -73,10 +73,11 @@ void SwippingMachineController::Number0Button() {
 
 void SwippingMachineController::NumberSquareButton() {
     // Exact text comparison: "012" is not 12, and neither is "123".
-    if (currentNumber == std::to_string(GameManager::currentCustomer->drinkPrice))
+    if (currentNumber == std::to_string(GameManager::currentCustomer->drinkPrice)) {
         creditCardAnimation->Play();
-    else
+    } else {
         ClearNumber();
+    }
 }
 
 void SwippingMachineController::NumberStarButton() {
