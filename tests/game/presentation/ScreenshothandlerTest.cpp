@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,19 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "screenshot" + a number below 999999 without leading zeros + ".png".
+bool IsScreenshotName(const std::string& name) {
+    const std::string prefix = "screenshot", suffix = ".png";
+    if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 6 || (digits.size() > 1 && digits[0] == '0')) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    return std::stoi(digits) < 999999;
 }
 
 // PNG colour type: 2 is RGB, 6 is RGBA.
@@ -78,7 +90,7 @@ TEST_F(ScreenshothandlerTest, SpaceWritesTheCamerasViewAsPngOfTheScreensSize) {
     PressSpace();
     ASSERT_EQ(written.size(), 1u);
     std::string name = fs::path(written[0]).filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("screenshot(0|[1-9][0-9]{0,5})\\.png"))) << name;
+    EXPECT_TRUE(IsScreenshotName(name)) << name;
     EXPECT_EQ(fs::path(written[0]).parent_path(), data);
     std::vector<uint8_t> png = ReadFile(written[0]);
     EXPECT_EQ(ColourType(png), 6);  // with alpha by default
