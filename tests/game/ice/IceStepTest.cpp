@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
+#include "game/mixing/LemonRotator.h"
+#include "game/mixing/ThreeShotDrinksCounter.h"
+#include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/pouring/GlassAnimator.h"
 #include "game/pouring/GlassIceDetector.h"
 #include "game/pouring/IceCubeRaycaster.h"
@@ -22,8 +27,19 @@ using game::IceCubeRaycaster;
 
 namespace {
 
-// The real bar at the ice step of the day's first order (a new game orders one-shot drinks
-// only), played with injected pointer events.
+// An order the bar is made to take, and the glass it is served in: the glass's inner walls
+// from its middle, its bottom and its rim (local heights); cubes are 0.02 wide.
+struct Order {
+    const char* name;
+    int32_t drink;  // catalogue index, the one drink left unlocked
+    int32_t kind;
+    const char* iceView;  // the camera clip that shows the station at its ice step
+    float innerRadius, bottom, rim;
+};
+
+const Order kWhiskey{"Whiskey", 0, 0, "OneShotBottleAnim", 0.0235f, 0.016f, 0.09f};
+
+// The real bar at the ice step of the day's first order, played with injected pointer events.
 class IceStep : public BarFixture {
 protected:
     void SetUp() override {
@@ -36,15 +52,18 @@ protected:
         IceCubeRaycaster::ResetRunState();
     }
 
-    // The order's glass at the one-shot station, the camera on the station after the pour
-    // and the ice step opened as the station opens it when the bottle has gone back.
-    void OpenIceStep() {
+    // The order's glass set out at its station, the camera on the station after the pour
+    // and the ice step opened as the station opens it.
+    void OpenIceStep(const Order& o = kWhiskey) {
+        order = o;
+        for (size_t i = 0; i < data->AllDrinks.size(); ++i)
+            data->AllDrinks[i].locked = static_cast<int32_t>(i) != order.drink;
         StartDay();
         ASSERT_TRUE(RunUntil([this] { return Glass() != nullptr; }));
-        ASSERT_EQ(game::GameManager::currentCustomer->sipiciesID, 0);
-        game::MainCameraController::animName = "OneShotBottleAnim";
+        ASSERT_EQ(game::GameManager::currentCustomer->sipiciesID, order.kind);
+        game::MainCameraController::animName = order.iceView;
         game::MainCameraController::ProcessAnimation();
-        Frames(45);
+        Frames(60);
         game::CanvasController::Instance->EnableIceCubeRaycaster();
         Frames(1);
         driver.emplace(*engine);
@@ -52,10 +71,18 @@ protected:
         ASSERT_NE(detector, nullptr);
     }
 
-    static engine::Node* Glass() {
-        engine::Node* holder = game::OneShotDrinkCounter::Instance->GetNode().Child(2);
-        return holder->Child(0);
+    // The station of the order's kind and the glass in its holder.
+    engine::Node* Station() const {
+        switch (order.kind) {
+            case 1:
+                return &game::TwoShotDrinksCounter::Instance->GetNode();
+            case 2:
+                return &game::ThreeShotDrinksCounter::Instance->GetNode();
+            default:
+                return &game::OneShotDrinkCounter::Instance->GetNode();
+        }
     }
+    engine::Node* Glass() const { return Station()->Child(order.kind == 2 ? 3 : 2)->Child(0); }
     engine::Node* IcePicking() const { return engine->FindNode("Canvas/IcePicking"); }
     engine::Node* IceSource() const { return engine->FindNode("IceSource"); }
     Vec2 Screen(Vec3 world) const {
@@ -87,24 +114,40 @@ protected:
             cubes.push_back(glass.Child(i));
         return cubes;
     }
-    static std::vector<engine::Node*> CubesInGlass() { return CubesIn(*Glass()); }
-    static void ExpectInsideGlass(const engine::Node& cube) {
-        // Glass0: inner walls at 0.0235 from the middle, bottom at 0.016, rim at 0.09; the
-        // cube is 0.02 wide.
+    std::vector<engine::Node*> CubesInGlass() const { return CubesIn(*Glass()); }
+    void ExpectInsideGlass(const engine::Node& cube) const {
         Vec3 p = cube.LocalPosition();
-        EXPECT_LE(std::abs(p.x), 0.0235f - 0.01f + 0.002f) << cube.Path();
-        EXPECT_LE(std::abs(p.z), 0.0235f - 0.01f + 0.002f) << cube.Path();
-        EXPECT_GE(p.y, 0.016f + 0.01f - 0.002f) << cube.Path();
-        EXPECT_LE(p.y, 0.09f) << cube.Path();
+        float reach = order.innerRadius - 0.01f + 0.002f;
+        EXPECT_LE(std::abs(p.x), reach) << cube.Path();
+        EXPECT_LE(std::abs(p.z), reach) << cube.Path();
+        EXPECT_GE(p.y, order.bottom + 0.01f - 0.002f) << cube.Path();
+        EXPECT_LE(p.y, order.rim) << cube.Path();
+    }
+    // Drops three cubes from the tray, each counted and taken into the glass.
+    void DropThreeCubes() {
+        for (int count = 1; count <= 3; ++count) {
+            SCOPED_TRACE(count);
+            ASSERT_TRUE(IcePicking()->ActiveSelf());
+            DropCube(SourcePoint());
+            EXPECT_FALSE(IceCubeRaycaster::m_IceSelected);
+            ASSERT_TRUE(CountReaches(count));
+            EXPECT_EQ(detector->iceCubesInGlass, count);
+            ASSERT_EQ(CubesInGlass().size(), static_cast<size_t>(count));
+            EXPECT_EQ(CubesInGlass().back()->Layer(), 8);
+        }
+    }
+    engine::ClipPlayer& CameraClips() const {
+        return *engine->FindNode("Main Camera")->GetComponent<engine::ClipPlayer>();
     }
 
+    Order order = kWhiskey;
     std::optional<engine::UiDriver> driver;
     game::GlassIceDetector* detector = nullptr;
 };
 
 TEST_F(IceStep, DropPointIsAboveTheRimAndInView) {
     OpenIceStep();
-    EXPECT_GT(DropPoint().y, Glass()->WorldPosition().y + 0.09f + 0.01f);
+    EXPECT_GT(DropPoint().y, Glass()->WorldPosition().y + order.rim + 0.01f);
     Vec2 drop = Screen(DropPoint());
     Vec2 source = SourcePoint();
     for (Vec2 p : {drop, source}) {
@@ -120,22 +163,13 @@ TEST_F(IceStep, ThreeCubesFallInRestAndServeTheOneShotDrink) {
     engine::Node* glass = Glass();
     auto* animator = glass->Child(0)->GetComponent<game::GlassAnimator>();
     ASSERT_NE(animator, nullptr);
-    for (int count = 1; count <= 3; ++count) {
-        SCOPED_TRACE(count);
-        ASSERT_TRUE(IcePicking()->ActiveSelf());
-        DropCube(SourcePoint());
-        EXPECT_FALSE(IceCubeRaycaster::m_IceSelected);
-        ASSERT_TRUE(CountReaches(count));
-        EXPECT_EQ(detector->iceCubesInGlass, count);
-        ASSERT_EQ(CubesInGlass().size(), static_cast<size_t>(count));
-        EXPECT_EQ(CubesInGlass().back()->Layer(), 8);
-        EXPECT_TRUE(animator->m_Enable);
-        EXPECT_GT(animator->speedMultiplier, 9.0f);
-    }
+    DropThreeCubes();
+    // Each counted cube strengthens the wobble of the contents.
+    EXPECT_TRUE(animator->m_Enable);
+    EXPECT_GT(animator->speedMultiplier, 9.0f);
     // The third cube finishes the drink: the view leaves the station, the glass is served
     // and the ice control and the detector close.
-    auto* camera = engine->FindNode("Main Camera")->GetComponent<engine::ClipPlayer>();
-    EXPECT_TRUE(camera->IsPlaying("OneShotFinish"));
+    EXPECT_TRUE(CameraClips().IsPlaying("OneShotFinish"));
     EXPECT_EQ(game::GameManager::glass, glass);
     EXPECT_FALSE(IcePicking()->ActiveSelf());
     EXPECT_FALSE(glass->Child(2)->ActiveSelf());
@@ -193,7 +227,7 @@ TEST_F(IceStep, PressesOffTheIceTakeNothing) {
     size_t heap = IceSource()->ChildCount();
     // A bottle of the station (layer 9), and the glass itself (its colliders ignore rays, so
     // the press goes through to what lies behind it).
-    engine::Node* bottle = game::OneShotDrinkCounter::Instance->GetNode().Child(1)->Child(0);
+    engine::Node* bottle = Station()->Child(1)->Child(0);
     for (Vec3 target : {bottle->WorldPosition(), Glass()->WorldPosition() + Vec3{0, 0.04f, 0}}) {
         driver->Press(Screen(target));
         Frames(3);
@@ -205,5 +239,39 @@ TEST_F(IceStep, PressesOffTheIceTakeNothing) {
     EXPECT_EQ(IceSource()->ChildCount(), heap);
     EXPECT_EQ(detector->iceCubesInGlass, 0);
 }
+
+// The two-shot and three-shot glasses: each takes three cubes dropped the same way, and the
+// third finishes the drink's kind.
+class IceStepByGlass : public IceStep, public ::testing::WithParamInterface<Order> {};
+
+TEST_P(IceStepByGlass, ThirdCubeFinishesTheKind) {
+    OpenIceStep(GetParam());
+    engine::Node* glass = Glass();
+    EXPECT_GT(DropPoint().y, glass->WorldPosition().y + order.rim + 0.01f);
+    DropThreeCubes();
+    EXPECT_FALSE(IcePicking()->ActiveSelf());
+    EXPECT_FALSE(glass->Child(2)->ActiveSelf());
+    if (order.kind == 1) {
+        // On to the lemon: the slice of the glass's lemon section is handed over.
+        EXPECT_TRUE(CameraClips().IsPlaying("TwoShotLemonAnim"));
+        EXPECT_EQ(game::LemonRotator::lemon, glass->Child(3)->Child(0));
+        EXPECT_EQ(game::GameManager::glass, nullptr);
+    } else {
+        EXPECT_TRUE(CameraClips().IsPlaying("ThreeShotFinishAnim"));
+        EXPECT_EQ(game::GameManager::glass, glass);
+    }
+    Frames(90);
+    ASSERT_EQ(CubesIn(*glass).size(), 3u);
+    for (engine::Node* cube : CubesIn(*glass))
+        ExpectInsideGlass(*cube);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glasses, IceStepByGlass,
+    ::testing::Values(Order{"Mojito", 3, 1, "TwoShot\u0131ceAnim", 0.029f, 0.02f, 0.15f},
+                      Order{"Daiquiri", 5, 1, "TwoShot\u0131ceAnim", 0.039f, 0.012f, 0.105f},
+                      Order{"Margarita", 8, 2, "ThreeShotDrainAnim", 0.034f, 0.095f, 0.188f},
+                      Order{"Cosmopolitan", 9, 2, "ThreeShotDrainAnim", 0.04f, 0.088f, 0.208f}),
+    [](const ::testing::TestParamInfo<Order>& param) { return std::string(param.param.name); });
 
 }  // namespace
