@@ -189,3 +189,19 @@ TEST(MaterialTest, AuthoringMistakesNameTheFileAndTheProperty) {
 }
 
 }  // namespace
+
+namespace {
+
+// The effect presets the bar uses load and burst.
+TEST(EffectPresetTest, SplashAndConfettiLoadAndPlay) {
+    engine::Engine engine;
+    for (const char* preset : {"Effects/Splash", "Effects/Confetti"}) {
+        auto* effect = engine.CreateNode(preset)->AddComponent<engine::ParticleEffect>();
+        effect->effect = engine.GetAssets().Load<engine::ParticleSettings>(preset);
+        effect->Play();
+        EXPECT_EQ(static_cast<int32_t>(effect->Particles().size()), effect->effect->burst)
+            << preset;
+    }
+}
+
+}  // namespace
