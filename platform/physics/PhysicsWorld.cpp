@@ -10,20 +10,20 @@
 namespace engine {
 namespace {
 
-constexpr float kMaxSpeed = 100.0f;      // units per second
-constexpr float kContactMargin = 0.01f;  // gap under which a contact is tracked
-constexpr float kSlop = 0.001f;          // overlap left alone, so resting contacts persist
-constexpr float kPushFraction = 0.8f;    // share of an overlap removed per iteration
-constexpr float kMaxPush = 0.2f;         // per step: a buried body comes out gently
-constexpr float kBounceSpeed = 0.5f;     // slower impacts do not bounce
-constexpr float kSleepSpeed = 0.05f;
+constexpr float kMaxSpeed = 100.0f;       // units per second
+constexpr float kContactMargin = 0.004f;  // gap under which a contact is tracked
+constexpr float kSlop = 0.0001f;          // overlap left alone, so resting contacts persist
+constexpr float kPushFraction = 0.8f;     // share of an overlap removed per iteration
+constexpr float kMaxPush = 0.2f;          // per step: a buried body comes out gently
+constexpr float kBounceSpeed = 0.5f;      // slower impacts do not bounce
+constexpr float kSleepSpeed = 0.02f;
 constexpr float kSleepTime = 0.5f;
 constexpr float kSupportCos = 0.7f;       // contacts facing up at most 45 degrees off
-constexpr float kSupportGap = 0.002f;     // a support touches, give or take this
-constexpr float kOverhang = 0.002f;       // a centre this far beyond its support tips
+constexpr float kSupportGap = 0.0005f;    // a support touches, give or take this
+constexpr float kOverhang = 0.0003f;      // a centre this far beyond its support tips
 constexpr float kTipAcceleration = 0.5f;  // share of gravity sliding a tipping body off
-constexpr float kTipInset = 0.25f;        // of its smallest half size: how far a support is probed
-constexpr int kVelocityIterations = 10;
+constexpr float kTipInset = 0.4f;         // of its smallest half size: how far a support is probed
+constexpr int kVelocityIterations = 20;
 constexpr int kPositionIterations = 4;
 
 bool Finite(Vec3 v) {

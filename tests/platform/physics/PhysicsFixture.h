@@ -70,7 +70,7 @@ protected:
     }
 
     // An open glass standing on y = 0: a bottom plate and eight walls around an inner radius
-    // of 0.4, 1.2 high, with an ice detector trigger inside.
+    // of 0.4, 1.2 high, with an ice detector trigger inside; all lengths times `scale`.
     struct Glass {
         engine::Node* root;
         engine::Node* detector;
@@ -80,28 +80,28 @@ protected:
     static constexpr float kGlassBottom = 0.1f;  // top of the bottom plate
     static constexpr float kGlassHeight = 1.2f;
 
-    Glass MakeGlass(engine::Vec3 at = {0, 0, 0}) {
+    Glass MakeGlass(engine::Vec3 at = {0, 0, 0}, float scale = 1) {
         Glass g{};
         g.root = Place("Glass", at);
-        StaticBox("Bottom", {0, kGlassBottom / 2, 0}, {1.0f, kGlassBottom, 1.0f}, g.root);
+        StaticBox("Bottom", engine::Vec3{0, kGlassBottom / 2, 0} * scale,
+                  engine::Vec3{1.0f, kGlassBottom, 1.0f} * scale, g.root);
         const float thickness = 0.05f;
         const float apothem = kGlassInner + thickness / 2;
         const float width = 2 * apothem * std::tan(engine::kPi / 8) + thickness;
         for (int k = 0; k < 8; ++k) {
-            float degrees = 45.0f * k;
-            engine::Quat turn = engine::Quat::Euler(0, degrees, 0);
+            engine::Quat turn = engine::Quat::Euler(0, 45.0f * k, 0);
             engine::Vec3 out = turn * engine::Vec3{0, 0, apothem};
-            StaticBox("Wall", {out.x, kGlassHeight / 2, out.z}, {width, kGlassHeight, thickness},
-                      g.root, turn);
+            StaticBox("Wall", engine::Vec3{out.x, kGlassHeight / 2, out.z} * scale,
+                      engine::Vec3{width, kGlassHeight, thickness} * scale, g.root, turn);
         }
-        g.detector = Place("IceDetector", {0, 0.45f, 0}, g.root);
-        AddBox(g.detector, {0.6f, 0.5f, 0.6f}, true);
+        g.detector = Place("IceDetector", engine::Vec3{0, 0.45f, 0} * scale, g.root);
+        AddBox(g.detector, engine::Vec3{0.6f, 0.5f, 0.6f} * scale, true);
         g.log = g.detector->AddComponent<TriggerLog>();
         return g;
     }
 
-    static bool InsideGlass(engine::Vec3 p, engine::Vec3 glassAt = {}) {
-        engine::Vec3 d = p - glassAt;
+    static bool InsideGlass(engine::Vec3 p, engine::Vec3 glassAt = {}, float scale = 1) {
+        engine::Vec3 d = (p - glassAt) / scale;
         return std::hypot(d.x, d.z) < kGlassInner && d.y > kGlassBottom && d.y < kGlassHeight;
     }
 };
