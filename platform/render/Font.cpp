@@ -1,5 +1,6 @@
 #include "platform/render/Font.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -71,32 +72,36 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) const {
     return units * m_impl->scale * size / kBakeSize;
 }
 
+// Glyphs are kept by their index in the font, so every code point the font lacks shares
+// its one missing glyph.
 const Font::Glyph& Font::GetGlyph(uint32_t codepoint) const {
-    if (auto it = m_glyphs.find(codepoint); it != m_glyphs.end()) return it->second;
+    int index = stbtt_FindGlyphIndex(&m_impl->info, static_cast<int>(codepoint));
+    if (auto it = m_glyphs.find(index); it != m_glyphs.end()) return it->second;
     Glyph glyph;
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&m_impl->info, static_cast<int>(codepoint), &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&m_impl->info, index, &advance, &bearing);
     glyph.advance = advance * m_impl->scale;
     int w = 0, h = 0, x0 = 0, y0 = 0;
-    unsigned char* sdf =
-        stbtt_GetCodepointSDF(&m_impl->info, m_impl->scale, static_cast<int>(codepoint), kPadding,
-                              128, 128.0f / kPadding, &w, &h, &x0, &y0);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&m_impl->info, m_impl->scale, index, kPadding, 128,
+                                           128.0f / kPadding, &w, &h, &x0, &y0);
     if (sdf) {
         glyph.offset = {static_cast<float>(x0), static_cast<float>(y0)};
         glyph.size = {static_cast<float>(w), static_cast<float>(h)};
-        Place(glyph, sdf, w, h);
+        if (!Place(glyph, sdf, w, h)) glyph.size = {};  // a full atlas: the glyph stays blank
         stbtt_FreeSDF(sdf, nullptr);
     }
-    return m_glyphs.emplace(codepoint, glyph).first->second;
+    return m_glyphs.emplace(index, glyph).first->second;
 }
 
-// Shelf packing; the atlas doubles in height when a glyph no longer fits.
-void Font::Place(Glyph& glyph, const uint8_t* bitmap, int w, int h) const {
+// Shelf packing; the atlas doubles in height when a glyph no longer fits, up to its limit.
+bool Font::Place(Glyph& glyph, const uint8_t* bitmap, int w, int h) const {
+    if (w + 1 > m_atlasWidth) return false;
     if (m_shelfX + w + 1 > m_atlasWidth) {
         m_shelfX = 0;
         m_shelfY += m_shelfHeight + 1;
         m_shelfHeight = 0;
     }
+    if (m_shelfY + h + 1 > kMaxAtlasHeight) return false;
     while (m_shelfY + h + 1 > m_atlasHeight) {
         m_atlasHeight *= 2;
         m_atlas.resize(static_cast<size_t>(m_atlasWidth) * m_atlasHeight, 0);
@@ -109,6 +114,7 @@ void Font::Place(Glyph& glyph, const uint8_t* bitmap, int w, int h) const {
     m_shelfX += w + 1;
     m_shelfHeight = std::max(m_shelfHeight, h);
     ++m_atlasVersion;
+    return true;
 }
 
 uint32_t NextCodepoint(std::string_view text, size_t& at) {

@@ -20,8 +20,9 @@ class LoadContext;
 // fields into one atlas, so text stays sharp at every size.
 class Font {
 public:
-    static constexpr float kBakeSize = 32;  // pixel height glyphs are baked at
-    static constexpr int kPadding = 4;      // distance field reach, pixels
+    static constexpr float kBakeSize = 32;        // pixel height glyphs are baked at
+    static constexpr int kPadding = 4;            // distance field reach, pixels
+    static constexpr int kMaxAtlasHeight = 4096;  // what every WebGL 2 device can hold
 
     struct Glyph {
         float advance = 0;  // at kBakeSize
@@ -54,12 +55,12 @@ public:
 
 private:
     struct Impl;
-    void Place(Glyph& glyph, const uint8_t* bitmap, int w, int h) const;
+    bool Place(Glyph& glyph, const uint8_t* bitmap, int w, int h) const;
 
     uint64_t m_id;
     std::unique_ptr<Impl> m_impl;
     float m_ascent = 0, m_descent = 0, m_lineHeight = 0;
-    mutable std::map<uint32_t, Glyph> m_glyphs;
+    mutable std::map<int, Glyph> m_glyphs;  // by glyph index
     mutable std::vector<uint8_t> m_atlas;
     mutable int m_atlasWidth = 512, m_atlasHeight = 256;
     mutable int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;

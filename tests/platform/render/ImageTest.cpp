@@ -93,6 +93,18 @@ TEST(TextTest, LaysOutWithARealFontWrappingAtTheBoxWidth) {
     EXPECT_GT(font->AtlasPixels().size(), 0u);
 }
 
+TEST(TextTest, CodePointsTheFontLacksShareOneGlyphAndTheAtlasStaysBounded) {
+    auto font = engine::Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    font->GetGlyph('A');
+    size_t before = font->AtlasPixels().size();
+    for (uint32_t cp = 0x4E00; cp < 0x4E00 + 3000; ++cp)
+        font->GetGlyph(cp);  // no CJK in it
+    EXPECT_LE(font->AtlasPixels().size(), before * 2);
+    for (uint32_t cp = 0x20; cp < 0x2400; ++cp)
+        font->GetGlyph(cp);
+    EXPECT_LE(font->AtlasHeight(), engine::Font::kMaxAtlasHeight);
+}
+
 TEST(UiDrawListTest, FillAmountsCutTheSprite) {
     engine::Sprite sprite(4, 4, std::vector<uint8_t>(64, 255));
     engine::UiDrawList list;
