@@ -13,6 +13,9 @@ public:
 
     static void PlayFirstConfetti() {}
     static void PlaySecondConfetti() {}
+    static void PlayDrinkUnlockedConfetti() {}
+    void EnableMoneyIconBgEffect() {}
+    void EnableDrinkUnlockImageEffects(bool /*unlockButton*/) {}
     void EnableAdIconBgEffect() {}
     void EnableDayEndShopIconBgEffect() {}
     void DisableBgEffectAnim() {}
