@@ -5,6 +5,8 @@
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -41,6 +43,14 @@ bool MakeContext() {
                eglMakeCurrent(display, surface, surface, context);
     }();
     return made;
+}
+
+// Processor time of every thread of the process (the rasteriser's workers too), in ms.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void AddMeshes(engine::Engine& e) {
@@ -120,10 +130,15 @@ void RenderFrame(benchmark::State& state) {
     AddWidgets(e);
     renderer.RenderFrame();  // uploads meshes, bakes glyphs
     glFinish();
+    double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         renderer.RenderFrame();
         glFinish();
     }
+    // The work of a frame summed over all threads: the figure that does not depend on how
+    // many cores are free at the time.
+    state.counters["allThreadsCpuMs"] =
+        (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.SetLabel(engine::GlBackend::VersionString());
 }
 BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
