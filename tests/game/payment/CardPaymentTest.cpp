@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/CanvasController.h"
+#include "game/core/Drink.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
 #include "game/core/ScreenCanvasController.h"
@@ -56,13 +57,6 @@ protected:
         }
         ASSERT_TRUE(RunUntil([&] { return PriceTextNode()->ActiveInHierarchy(); }, 120));
         ASSERT_TRUE(Terminal().GetNode().ActiveInHierarchy());
-    }
-    // Opens the terminal again the way the order panel and the camera do, once the camera
-    // clip of the last payment has played out.
-    void ReopenTerminal() {
-        ASSERT_TRUE(RunUntil([&] { return !CameraClips().IsPlaying(); }, 300));
-        CanvasController::EnableSwippingMachine();
-        CanvasController::EnablePriceText();
     }
     // Types on the keypad: digits, '*' (clear) and '#' (confirm).
     void Type(const std::string& keys) {
@@ -217,53 +211,80 @@ TEST_F(CardPaymentTest, ReleaseOverTheAreaPutsTheCardBackAndLeavingKeepsItWhereI
     EXPECT_TRUE(CardClips().IsPlaying("CreditCardResetAnim"));
 }
 
-TEST_F(CardPaymentTest, CompletedSwipeSendsTheCameraToTheStationOfTheKind) {
-    struct Case {
-        int32_t kind;
-        const char* clip;  // nullptr: no camera clip, no station
-        engine::Component* station;
-    };
-    OpenTerminal();
-    const std::vector<Case> cases = {
-        {0, "OneShotCounterAnim", game::OneShotDrinkCounter::Instance},
-        {1, "TwoShotCounterAnim", game::TwoShotDrinksCounter::Instance},
-        {2, "TwoShotCounterAnim", game::ThreeShotDrinksCounter::Instance},
-        {3, nullptr, nullptr},
-    };
-    std::vector<engine::Node*> stations;
-    for (const Case& c : cases)
-        if (c.station) stations.push_back(&c.station->GetNode());
-    bool first = true;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        if (!first) ReopenTerminal();
-        first = false;
-        GameManager::currentCustomer->sipiciesID = c.kind;
-        for (engine::Node* station : stations)
-            station->SetActive(false);
-        game::ScreenCanvasController::Instance->safeMode->SetActive(false);
-        OpenSwipeArea();
-        const float length = SwipeLength();
+struct StationCase {
+    int32_t orderedKind;  // the only kind left unlocked, so the customer orders it
+    int32_t paidKind;     // the kind when the swipe completes
+    const char* clip;     // nullptr: no camera clip and no station
+};
 
-        // A fast swipe passes the end within one frame's move.
-        PressAndMove(SwipeStart(), length + 60, 2);
-        EXPECT_GT(Card()->LocalPosition().z, game::CreditCardPlaygroundController::kSwipeEndZ);
-        EXPECT_FALSE(SwipeArea()->ActiveSelf());
-        EXPECT_TRUE(CardClips().IsPlaying("CreditCardResetAnim"));
-        EXPECT_TRUE(game::ScreenCanvasController::Instance->safeMode->ActiveSelf());
-        if (c.clip) {
-            EXPECT_TRUE(CameraClips().IsPlaying(c.clip));
-        } else {
-            EXPECT_FALSE(CameraClips().IsPlaying());
+class CompletedSwipeTest : public CardPaymentTest,
+                           public ::testing::WithParamInterface<StationCase> {
+protected:
+    // Locks every drink of another kind.
+    void UnlockOnly(int32_t kind) {
+        bool any = false;
+        for (game::Drink& drink : data->AllDrinks) {
+            drink.locked = drink.sipiciesID != kind;
+            any = any || !drink.locked;
         }
-        for (engine::Node* station : stations)
-            EXPECT_EQ(station->ActiveSelf(), c.station && station == &c.station->GetNode());
-        driver->Release(SwipeStart());
-        Frames(60);
-        // The reset clip takes the card back to its rest, short of the end of the swipe.
-        EXPECT_LT(Card()->LocalPosition().z, game::CreditCardPlaygroundController::kSwipeEndZ);
+        ASSERT_TRUE(any) << "no drink of kind " << kind;
     }
+    static engine::Component* Station(int32_t kind) {
+        switch (kind) {
+            case 0:
+                return game::OneShotDrinkCounter::Instance;
+            case 1:
+                return game::TwoShotDrinksCounter::Instance;
+            case 2:
+                return game::ThreeShotDrinksCounter::Instance;
+            default:
+                return nullptr;
+        }
+    }
+};
+
+TEST_P(CompletedSwipeTest, SendsTheCameraToTheStationOfTheKind) {
+    const StationCase& c = GetParam();
+    UnlockOnly(c.orderedKind);
+    OpenTerminal();
+    ASSERT_EQ(GameManager::currentCustomer->sipiciesID, c.orderedKind);
+    GameManager::currentCustomer->sipiciesID = c.paidKind;
+    std::vector<engine::Node*> stations;
+    for (int32_t kind = 0; kind < 3; ++kind) {
+        stations.push_back(&Station(kind)->GetNode());
+        stations.back()->SetActive(false);
+    }
+    engine::Component* expected = c.clip ? Station(c.paidKind) : nullptr;
+    OpenSwipeArea();
+    EXPECT_FALSE(game::ScreenCanvasController::Instance->safeMode->ActiveSelf());
+
+    // A fast swipe passes the end within one frame's move.
+    PressAndMove(SwipeStart(), SwipeLength() + 60, 2);
+    EXPECT_GT(Card()->LocalPosition().z, game::CreditCardPlaygroundController::kSwipeEndZ);
+    EXPECT_FALSE(SwipeArea()->ActiveSelf());
+    EXPECT_TRUE(CardClips().IsPlaying("CreditCardResetAnim"));
+    EXPECT_TRUE(game::ScreenCanvasController::Instance->safeMode->ActiveSelf());
+    if (c.clip) {
+        EXPECT_TRUE(CameraClips().IsPlaying(c.clip));
+    } else {
+        EXPECT_FALSE(CameraClips().IsPlaying());
+    }
+    for (engine::Node* station : stations)
+        EXPECT_EQ(station->ActiveSelf(), expected && station == &expected->GetNode());
+
+    // The reset clip takes the card back to its rest, short of the end of the swipe.
+    driver->Release(SwipeStart());
+    Frames(60);
+    EXPECT_LT(Card()->LocalPosition().z, game::CreditCardPlaygroundController::kSwipeEndZ);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CompletedSwipeTest,
+                         ::testing::Values(StationCase{0, 0, "OneShotCounterAnim"},
+                                           StationCase{1, 1, "TwoShotCounterAnim"},
+                                           // The three-shot station shares the two-shot clip.
+                                           StationCase{2, 2, "TwoShotCounterAnim"},
+                                           // Any other kind goes nowhere.
+                                           StationCase{0, 3, nullptr}));
 
 // On a touch screen only the first finger steers the card.
 TEST_F(CardPaymentTest, OnlyTheFirstTouchSteersTheCard) {
