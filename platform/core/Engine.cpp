@@ -26,8 +26,10 @@ void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
 void Engine::RunHooks(FramePhase phase) {
     auto it = m_hooks.find(phase);
     if (it == m_hooks.end()) return;
-    for (size_t i = 0; i < it->second.size(); ++i)
-        it->second[i]();
+    // A hook may create a service that adds hooks: run over the list as it was.
+    std::vector<std::function<void()>> hooks = it->second;
+    for (auto& hook : hooks)
+        hook();
 }
 
 Node* Engine::CreateNode(std::string name, Node* parent) {
