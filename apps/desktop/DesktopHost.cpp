@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,13 @@
 #include "platform/render/gl/GlBackend.h"
 
 namespace {
+
+// Ctrl+C or a kill closes the window the way its close button does, so the game saves.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnSignal(int) {
+    g_interrupted = 1;
+}
 
 constexpr int kWindowWidth = 450;  // portrait, a phone's proportions
 constexpr int kWindowHeight = 800;
@@ -186,7 +194,9 @@ int RunWindow(const CommandLine& args) {
         engine.LoadSceneNow(0);
         FramePacer pacer;
         pacer.Elapsed();
-        while (!glfwWindowShouldClose(window.handle)) {
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        while (!glfwWindowShouldClose(window.handle) && !g_interrupted) {
             glfwPollEvents();
             engine.RunFrame(pacer.Elapsed());
             glfwSwapBuffers(window.handle);
