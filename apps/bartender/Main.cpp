@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/bartender/Autoplay.h"
 #include "apps/bartender/CommandLine.h"
 #include "apps/bartender/HeadlessHost.h"
 #include "apps/bartender/SaveCommand.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     }
     // Development shortcut: a drink is served as soon as the view reaches its station.
     game::DevServeController::Enable(args.Has("--dev-serve"));
+    if (args.Has("--autoplay")) return RunAutoplay(args);
 #if BARTENDER_WINDOW
     if (args.Has("--headless-gl")) return RunHeadlessGl(args);
     if (!args.Has("--headless")) return RunWindow(args);

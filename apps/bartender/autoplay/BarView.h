@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+class ClipPlayer;
+class Engine;
+class Node;
+}  // namespace engine
+
+namespace autoplay {
+
+// What the player looks at in the loaded bar: the nodes it reads and presses, found once by
+// their paths, and the labels as they read on the screen. Valid until the bar is reloaded.
+class BarView {
+public:
+    // Throws std::runtime_error naming the first node the bar lacks.
+    explicit BarView(engine::Engine& engine);
+
+    engine::Node* playButton = nullptr;
+    engine::Node* speechBubble = nullptr;
+    engine::Node* bubbleDrinkText = nullptr;
+    std::array<engine::Node*, 3> orderSlots{};
+    engine::Node* terminal = nullptr;
+    engine::Node* terminalPrice = nullptr;
+    engine::Node* keypad = nullptr;
+    engine::Node* swipeArea = nullptr;
+    engine::Node* card = nullptr;
+    engine::Node* bottlePicker = nullptr;
+    engine::Node* bottleRotator = nullptr;
+    engine::Node* oneShotBottles = nullptr;
+    engine::Node* oneShotGlassHolder = nullptr;
+    engine::Node* icePicking = nullptr;
+    engine::Node* iceSource = nullptr;
+    engine::Node* earnedMoney = nullptr;
+    engine::Node* coins = nullptr;
+    engine::Node* moneyText = nullptr;
+    engine::Node* dayText = nullptr;
+    engine::Node* unlockPanel = nullptr;
+    engine::Node* skipButton = nullptr;
+    engine::Node* dayEndPanel = nullptr;
+    engine::Node* nextDayButton = nullptr;
+    engine::ClipPlayer* cameraClips = nullptr;
+
+    static bool Shown(const engine::Node* node);
+    // The label's text without markup ("" without a label).
+    static std::string Label(const engine::Node& node);
+    // The first whole number in a label ("Price: 12$" reads 12, "07" reads 7).
+    static std::optional<int> Number(const engine::Node& node);
+
+    bool CameraMoving() const;
+    // The order panel's slot whose button reacts and whose name reads `drink`.
+    engine::Node* SlotOf(const std::string& drink) const;
+    // The bottle at the one-shot station whose highlight glows, or nullptr.
+    engine::Node* HighlightedBottle() const;
+    // The glass set out at the one-shot station, or nullptr.
+    engine::Node* OneShotGlass() const;
+    // Ice cubes the glass took in (its children after its own four).
+    static int CubesIn(const engine::Node& glass);
+    bool CoinsFlying() const;
+
+private:
+    engine::Node* Require(const char* path) const;
+
+    engine::Engine& m_engine;
+};
+
+}  // namespace autoplay

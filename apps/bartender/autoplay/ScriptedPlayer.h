@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+class Engine;
+class Node;
+class UiDriver;
+}  // namespace engine
+
+namespace autoplay {
+
+class BarView;
+
+// One served customer, as the player saw it.
+struct ServiceRecord {
+    int32_t day = 0;       // the day label
+    int32_t customer = 0;  // the customer's index in the day's customers
+    std::string drink;     // the speech bubble's drink
+    int32_t kind = 0;      // the order's drink kind
+    int32_t price = 0;     // the terminal's price label
+    int32_t earned = 0;    // what the coins added to the money label
+    int32_t totalMoney = 0;
+    bool devServed = false;  // served by the developer shortcut (a kind without a station)
+};
+
+struct PlaySummary {
+    int32_t days = 0;
+    int32_t served = 0;
+    int64_t income = 0;
+    int32_t totalMoney = 0;
+    uint64_t frames = 0;
+    double simSeconds = 0;
+};
+
+struct PlayOptions {
+    int32_t days = 1;
+    // Orders of a kind without a station are served by the developer shortcut; without it
+    // such an order stops the play.
+    bool devServeOtherKinds = false;
+    std::function<void(const ServiceRecord&)> onService;
+    // Called at each step of a service ("order", "payment", "pick", "tilt", "pour", "ice",
+    // "coins", "unlock"), right after the frame that shows it. May throw StopPlaying.
+    std::function<void(std::string_view step)> onStep;
+};
+
+// A step that did not come about within its time: names the step and what it waited for.
+class StuckError : public std::runtime_error {
+public:
+    StuckError(std::string step, const std::string& message);
+    const std::string& Step() const { return m_step; }
+
+private:
+    std::string m_step;
+};
+
+// Thrown by an onStep callback to end the play at that step, leaving the game as it is.
+struct StopPlaying {};
+
+// Plays whole days through injected pointer events, the way a player does: reads the order
+// in the speech bubble, presses that drink, types the price, swipes the card, picks and tilts
+// the highlighted bottle, drops three ice cubes into the glass, skips the unlock panel and
+// starts the next day. It reads the game only to know when to act; it never calls the game.
+// Frames run at 1/60 s.
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(engine::Engine& engine, PlayOptions options);
+    ~ScriptedPlayer();
+
+    // Starts the game (scene 0) and plays options.days days; ends at the last day's day-end
+    // panel. Throws StuckError when a step hangs.
+    PlaySummary Play();
+
+private:
+    void WaitForBar();
+    void PlayDay();
+    void PlayService();
+    ServiceRecord TakeOrder();
+    void Pay(ServiceRecord& record);
+    void TypePrice(int32_t price);
+    void SwipeCard();
+    void MakeOneShotDrink();
+    void PickBottle();
+    void TiltBottle();
+    void DropIce();
+    bool DropCube(engine::Node& glass);
+    void CollectCoins(ServiceRecord& record);
+    void SkipUnlockPanel();
+    void StartNextDay();
+
+    template <class Condition>
+    void WaitFor(const char* step, const char* what, Condition condition, float seconds = 30);
+    void Frames(int count = 1);
+    void Tap(const engine::Node& node);
+    void Step(const char* step);
+    std::optional<engine::Vec2> OnScreen(engine::Vec3 world) const;
+    engine::Vec3 DropPointAbove(const engine::Node& glass) const;
+    std::string Where() const;
+
+    engine::Engine& m_engine;
+    PlayOptions m_options;
+    std::unique_ptr<engine::UiDriver> m_driver;
+    std::unique_ptr<BarView> m_view;
+    PlaySummary m_summary;
+    ServiceRecord m_current;
+    engine::Node* m_bottle = nullptr;  // the bottle picked for the current drink
+};
+
+// Clears the game's run-wide state, for a new engine in the same process.
+void ResetRunState();
+
+std::string ServiceJson(const ServiceRecord& record);
+std::string SummaryJson(const PlaySummary& summary);
+
+}  // namespace autoplay

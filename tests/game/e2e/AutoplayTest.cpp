@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apps/bartender/autoplay/ScriptedPlayer.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameplayData.h"
+#include "game/core/SaveData.h"
+#include "game/core/SaveSystem.h"
+#include "platform/animation/ClipPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/Random.h"
+#include "platform/files/DataFolders.h"
+
+namespace {
+
+using autoplay::ServiceRecord;
+
+// A new game in its own save folder, played by the scripted player.
+class AutoplayEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        autoplay::ResetRunState();
+        std::random_device rd;
+        m_saveDir =
+            std::filesystem::temp_directory_path() / ("bartender-autoplay-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_saveDir);
+        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
+        engine::Random::Shared().Seed(2024);
+        engine = std::make_unique<engine::Engine>();
+        // The record the game will play with; no save yet, so it starts as authored.
+        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+        start = *data;
+    }
+    void TearDown() override {
+        engine.reset();
+        autoplay::ResetRunState();
+        std::error_code ec;
+        std::filesystem::remove_all(m_saveDir, ec);
+    }
+
+    autoplay::PlaySummary Play(int32_t days, autoplay::PlayOptions options = {}) {
+        options.days = days;
+        options.onService = [this](const ServiceRecord& r) { services.push_back(r); };
+        autoplay::ScriptedPlayer player(*engine, std::move(options));
+        return player.Play();
+    }
+    const game::Drink* DrinkNamed(const std::string& name) const {
+        for (const game::Drink& drink : data->AllDrinks)
+            if (drink.drinkName == name) return &drink;
+        return nullptr;
+    }
+    static int32_t ProccesSum(const std::vector<game::Drink>& drinks) {
+        return std::accumulate(drinks.begin(), drinks.end(), 0,
+                               [](int32_t sum, const game::Drink& d) { return sum + d.procces; });
+    }
+    std::string SavePath() const { return (m_saveDir / game::SaveSystem::kFileName).string(); }
+
+    std::unique_ptr<engine::Engine> engine;
+    game::GameplayData* data = nullptr;
+    game::GameplayData start;
+    std::vector<ServiceRecord> services;
+
+private:
+    std::filesystem::path m_saveDir;
+};
+
+TEST_F(AutoplayEndToEnd, TwoOneShotDaysAddUpInMoneyDaysUnlocksAndTheSave) {
+    const autoplay::PlaySummary summary = Play(2);
+    engine->SendQuit();  // closing the game writes the save
+
+    const int32_t perDay = start.dailyCustomer;
+    ASSERT_EQ(summary.days, 2);
+    ASSERT_EQ(summary.served, 2 * perDay);
+    ASSERT_EQ(services.size(), static_cast<size_t>(2 * perDay));
+    int64_t income = 0;
+    int32_t money = start.totalMoney;
+    for (size_t i = 0; i < services.size(); ++i) {
+        const ServiceRecord& s = services[i];
+        SCOPED_TRACE("service " + std::to_string(i) + ": " + autoplay::ServiceJson(s));
+        const game::Drink* drink = DrinkNamed(s.drink);
+        ASSERT_NE(drink, nullptr);
+        EXPECT_EQ(s.kind, 0);
+        EXPECT_EQ(drink->sipiciesID, 0);
+        EXPECT_FALSE(s.devServed);
+        EXPECT_EQ(s.price, drink->drinkPrice);
+        // Every dollar of the order reaches the money counter before the service ends.
+        EXPECT_EQ(s.earned, s.price + start.extraMoneyPerOrder);
+        money += s.earned;
+        EXPECT_EQ(s.totalMoney, money);
+        income += s.price + start.extraMoneyPerOrder;
+        // The day's customers come from the end of their list to its start.
+        EXPECT_EQ(s.day, start.day + static_cast<int32_t>(i) / perDay);
+        EXPECT_EQ(s.customer, perDay - 1 - static_cast<int32_t>(i) % perDay);
+    }
+    EXPECT_EQ(summary.income, income);
+    EXPECT_EQ(summary.totalMoney, start.totalMoney + income);
+    EXPECT_EQ(summary.frames, engine->Clock().FrameCount());
+
+    EXPECT_EQ(data->totalMoney, start.totalMoney + income);
+    EXPECT_EQ(data->day, start.day + 2);
+    EXPECT_FALSE(data->m_FirstOpen);
+    // Each service advances one locked drink by 25; a drink at 100 is unlocked.
+    EXPECT_EQ(ProccesSum(data->AllDrinks), ProccesSum(start.AllDrinks) + 25 * summary.served);
+    for (size_t i = 0; i < data->AllDrinks.size(); ++i) {
+        const game::Drink& now = data->AllDrinks[i];
+        SCOPED_TRACE(now.drinkName);
+        EXPECT_EQ((now.procces - start.AllDrinks[i].procces) % 25, 0);
+        EXPECT_LE(now.procces, 100);
+        EXPECT_EQ(now.locked, start.AllDrinks[i].locked && now.procces < 100);
+    }
+
+    std::string reason;
+    std::optional<game::SaveData> save = game::SaveSystem::ReadFile(SavePath(), reason);
+    ASSERT_TRUE(save.has_value()) << reason;
+    EXPECT_EQ(*save, game::SaveData(*data));
+    EXPECT_EQ(save->totalMoney, start.totalMoney + income);
+    EXPECT_EQ(save->day, start.day + 2);
+    EXPECT_EQ(save->dailyCustomer, perDay);
+}
+
+TEST_F(AutoplayEndToEnd, AStepThatNeverComesStopsThePlayNamingIt) {
+    autoplay::PlayOptions options;
+    // The card's clip is what lets the player swipe; without it the payment cannot go on.
+    options.onStep = [this](std::string_view step) {
+        if (step != "payment") return;
+        engine->FindNode("CardTerminal/CreditCard")->GetComponent<engine::ClipPlayer>()->Stop();
+    };
+    try {
+        Play(1, std::move(options));
+        FAIL() << "the play went on without the card";
+    } catch (const autoplay::StuckError& error) {
+        EXPECT_EQ(error.Step(), "payment");
+        EXPECT_NE(std::string(error.what()).find("card"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(services.empty());
+}
+
+}  // namespace
