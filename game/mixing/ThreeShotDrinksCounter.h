@@ -16,6 +16,14 @@ public:
     static inline int32_t currentDrink = 0;
     static inline int32_t fillSteps = 0;
 
+    // Placeholders: the pouring calls them; the station does nothing yet.
+    void BottleButton() {}
+    void EnableBottleLiquidFlow() {}
+    void EnableTonicBottleLiquidFlow() {}
+    void EnableMixerLiquidFlow() {}
+    void LetBottleGoBack() {}
+    void LetTonicBottleGoBack() {}
+
     // Lights the bottle to pick; nothing yet in the placeholder.
     void EnableBottleEffector() {}
 
