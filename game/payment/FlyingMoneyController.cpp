@@ -68,10 +68,24 @@ void FlyingMoneyController::Land() {
     engine::Node& node = GetNode();
     node.SetWorldPosition(startPos);
     node.SetLocalScale({1, 1, 1});
-    if (m_Disable) Panel().SetActive(false);
+    if (m_Disable) ClosePanel();
     AddDollar();
     GameManager::SetTotalMoneyText();
     node.SetActive(false);
+}
+
+// The last coin launched closes the panel; a coin launched before it that is still on its
+// way (both reach the counter in one long frame, and this one is updated first) would stop
+// with the panel and its dollar would wait for the next service, so that coin closes it.
+void FlyingMoneyController::ClosePanel() {
+    engine::Node& coins = *GetNode().Parent();
+    for (size_t i = 0; i < coins.ChildCount(); ++i) {
+        engine::Node* coin = coins.Child(i);
+        if (coin == &GetNode() || !coin->ActiveSelf()) continue;
+        coin->GetComponent<FlyingMoneyController>()->m_Disable = true;
+        return;
+    }
+    Panel().SetActive(false);
 }
 
 // A coin still on its way when the bar goes (the next day loaded before it landed) has

@@ -29,6 +29,7 @@ public:
 private:
     engine::Node& Panel() const;
     void Land();
+    void ClosePanel();
 };
 
 }  // namespace game

@@ -48,19 +48,23 @@ TEST_F(MoneyCount, TheCongratulationPopsUpHoldsAndShrinksAwayIntoTheEarnedMoneyP
 }
 
 // One coin per dollar, each launched onto a coin at rest, every one landed when the panel
-// closes, on small and large screens alike; the last launch ends the service.
+// closes, on small and large screens alike and through long frames; the last launch ends
+// the service.
 TEST_F(MoneyCount, EveryDollarEarnedLandsInTheMoneyCounter) {
     struct Case {
         int price, extra, width, height;
+        float frame = 1.0f / 60;
     };
     const std::vector<Case> cases = {
-        {1, 0, 720, 1280},  {12, 3, 720, 1280},  {8, 3, 720, 1280},   {9, 3, 720, 1280},
-        {37, 3, 720, 1280}, {12, 3, 1440, 3200}, {37, 3, 2160, 3840}, {20, 3, 1920, 1080},
+        {1, 0, 720, 1280},         {12, 3, 720, 1280},           {8, 3, 720, 1280},
+        {9, 3, 720, 1280},         {37, 3, 720, 1280},           {12, 3, 1440, 3200},
+        {37, 3, 2160, 3840},       {20, 3, 1920, 1080},          {9, 3, 720, 1280, 0.2f},
+        {37, 3, 1440, 3200, 0.2f}, {20, 3, 720, 1280, 1.0f / 3},
     };
     for (const Case& c : cases) {
         const int earned = c.price + c.extra;
         SCOPED_TRACE(std::to_string(earned) + " at " + std::to_string(c.width) + "x" +
-                     std::to_string(c.height));
+                     std::to_string(c.height) + ", frames of " + std::to_string(c.frame) + " s");
         UnlockAll();
         data->dailyCustomer = 2;
         data->extraMoneyPerOrder = c.extra;
@@ -82,7 +86,7 @@ TEST_F(MoneyCount, EveryDollarEarnedLandsInTheMoneyCounter) {
             const size_t index = static_cast<size_t>(Money().moneyChildIndex);
             const bool wasResting = !Coin(index)->ActiveSelf();
             const bool nextWasCalled = next->ActiveSelf();
-            Frames(1);
+            engine->RunFrame(c.frame);
             if (launches == 0) ++framesToFirst;
             if (Money().totalMoneyWillFly == left) continue;
             ++launches;
@@ -95,7 +99,8 @@ TEST_F(MoneyCount, EveryDollarEarnedLandsInTheMoneyCounter) {
                 EXPECT_EQ(Money().earnedMoneyText->text, std::to_string(earned - launches) + "$");
             }
         }
-        EXPECT_LE(framesToFirst, 7);  // the first launch one interval after the slide-in
+        // The first launch one interval after the slide-in.
+        EXPECT_LE(static_cast<float>(framesToFirst - 1) * c.frame, 0.1f);
         EXPECT_EQ(launches, earned);
         EXPECT_EQ(data->totalMoney, 100 + earned);
         EXPECT_EQ(MoneyLabel(), std::to_string(100 + earned) + "$");
@@ -132,4 +137,23 @@ TEST_F(MoneyCount, TheMoneyCounterStopsAtItsLargestValue) {
     ASSERT_TRUE(RunUntil([&] { return !Panel()->ActiveSelf(); }));
     EXPECT_EQ(data->totalMoney, INT_MAX);
     EXPECT_EQ(MoneyLabel(), std::to_string(INT_MAX) + "$");
+}
+
+// Twelve dollars: the last coin is coin 0 again, launched just after coin 10. A long frame
+// (a stalled tab) then brings both to the counter in the same frame.
+TEST_F(MoneyCount, CoinsLandingInTheSameLongFrameAsTheLastOneAllCount) {
+    UnlockAll();
+    data->dailyCustomer = 2;
+    data->extraMoneyPerOrder = 3;
+    data->totalMoney = 0;
+    OrderAt(9);
+    Serve();
+    ASSERT_TRUE(WaitForPanel());
+    ASSERT_TRUE(RunUntil([&] { return Money().totalMoneyWillFly == 0; }, 300));
+    ASSERT_TRUE(Coin(0)->ActiveSelf());
+    ASSERT_TRUE(Coin(10)->ActiveSelf());
+    engine->RunFrame(1.0f / 3);
+    EXPECT_FALSE(Panel()->ActiveSelf());
+    EXPECT_EQ(CoinsInFlight(), 0u);
+    EXPECT_EQ(data->totalMoney, 12);
 }
