@@ -4,6 +4,7 @@
 
 #include "platform/assets/LoadContext.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
 
 int RunHeadless(const CommandLine& args) {
     bool ok = true;
@@ -14,6 +15,8 @@ int RunHeadless(const CommandLine& args) {
     }
     try {
         engine::Engine engine(engine::EngineOptions{.devMode = args.Has("--dev")});
+        // Frames go through the renderer too, drawn by its null backend.
+        engine.GetService<engine::Renderer>();
         engine.LoadSceneNow(0);
         for (long long i = 0; i < frames; ++i)
             engine.RunFrame(1.0f / 60.0f);
