@@ -11,3 +11,16 @@ add_test(NAME autoplay_cli
          COMMAND bartender --headless --autoplay 1 --seed 3 --data-dir ${AUTOPLAY_CLI_DIR})
 set_tests_properties(autoplay_cli PROPERTIES FIXTURES_REQUIRED autoplay_cli
                      PASS_REGULAR_EXPRESSION "\\{\"days\":1,\"served\":5,")
+
+# The same day with a picture of each of the eight steps of every service, where there is a
+# display for the GL context (./test runs the suites under Xvfb); skipped without one.
+if(TARGET platform_gl AND NOT EMSCRIPTEN)
+  set(AUTOPLAY_SHOTS_DIR ${CMAKE_CURRENT_BINARY_DIR}/tmp/autoplay-shots)
+  add_test(NAME autoplay_shots
+           COMMAND sh -c [[
+             test -n "$DISPLAY" || exit 77
+             rm -rf "$1" && "$2" --headless-gl --autoplay 1 --seed 3 --data-dir "$1/save" --shots "$1/shots" >/dev/null || exit 1
+             test "$(ls "$1"/shots/service0[1-5]-[1-8]-*.png | wc -l)" -eq 40
+           ]] sh ${AUTOPLAY_SHOTS_DIR} $<TARGET_FILE:bartender>)
+  set_tests_properties(autoplay_shots PROPERTIES SKIP_RETURN_CODE 77)
+endif()
