@@ -22,5 +22,8 @@ if(TARGET platform_gl AND NOT EMSCRIPTEN)
              rm -rf "$1" && "$2" --headless-gl --autoplay 1 --seed 3 --data-dir "$1/save" --shots "$1/shots" >/dev/null || exit 1
              test "$(ls "$1"/shots/service0[1-5]-[1-8]-*.png | wc -l)" -eq 40
            ]] sh ${AUTOPLAY_SHOTS_DIR} $<TARGET_FILE:bartender>)
-  set_tests_properties(autoplay_shots PROPERTIES SKIP_RETURN_CODE 77)
+  # The GL driver (Mesa through GLFW's EGL) leaves a few allocations at exit under the
+  # sanitizers, in any --headless-gl run; the player's own leaks are caught by game_e2e.
+  set_tests_properties(autoplay_shots PROPERTIES SKIP_RETURN_CODE 77
+                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()

@@ -94,7 +94,11 @@ void ScriptedPlayer::WaitForBar() {
 }
 
 void ScriptedPlayer::PlayDay() {
-    if (BarView::Shown(m_view->playButton)) Tap(*m_view->playButton);
+    if (BarView::Shown(m_view->playButton)) {
+        Tap(*m_view->playButton);
+        if (BarView::Shown(m_view->playButton))
+            throw StuckError("play", "the play button does not start the day");
+    }
     for (;;) {
         WaitFor(
             "order", "the next customer's order or the day's end",
@@ -361,6 +365,7 @@ engine::Vec3 ScriptedPlayer::DropPointAbove(const engine::Node& glass) const {
 }
 
 std::string ScriptedPlayer::Where() const {
+    if (m_current.day == 0) return "";
     return " (day " + std::to_string(m_current.day) + ", customer " +
            std::to_string(m_current.customer) + ")";
 }
