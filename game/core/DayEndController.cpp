@@ -1,6 +1,7 @@
 #include "game/core/DayEndController.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/core/GameManager.h"
@@ -15,10 +16,11 @@ void DayEndController::Describe(engine::TypeInfo& t) {
     t.Field("earnedMoneyText", &DayEndController::earnedMoneyText);
 }
 
-// The panel opens just before the day is counted up, so the coming day is day + 1.
+// The panel opens just before the day is counted up, so the coming day is day + 1; the
+// count stops at its largest value, as GameManager's does.
 void DayEndController::OnActivate() {
-    // 64 bits: a saved day of INT32_MAX must not overflow.
-    const int64_t nextDay = int64_t{GameManager::gameplayData->day} + 1;
+    const int32_t day = GameManager::gameplayData->day;
+    const int32_t nextDay = day < std::numeric_limits<int32_t>::max() ? day + 1 : day;
     nextDayAgentaText->text = (nextDay > 9 ? "" : "0") + std::to_string(nextDay);
     earnedMoneyText->text = std::to_string(GameManager::totalDailyIncome) + "$";
     VisualEffectManager::Instance->EnableAdIconBgEffect();

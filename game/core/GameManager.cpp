@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "game/core/CanvasController.h"
@@ -250,7 +251,8 @@ engine::Sequence GameManager::EndDayDelayed() {
     co_await engine::WaitEndOfFrame();
     co_await engine::WaitEndOfFrame();
     CanvasController::endDayObject->SetActive(true);
-    gameplayData->day += 1;
+    // A saved day at the largest count stays there instead of overflowing.
+    if (gameplayData->day < std::numeric_limits<int32_t>::max()) gameplayData->day += 1;
 }
 
 void GameManager::NextDayButton() {

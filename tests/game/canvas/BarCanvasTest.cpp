@@ -177,7 +177,7 @@ TEST_F(BarCanvasTest, DayEndPanelShowsTheComingDayAndTheIncome) {
                                            {9, 27, "10", "27$"},
                                            {41, 1500, "42", "1500$"},
                                            {0, 5, "01", "5$"},
-                                           {INT32_MAX, 12, "2147483648", "12$"}}) {
+                                           {INT32_MAX, 12, "2147483647", "12$"}}) {
         data->day = c.day;
         GameManager::totalDailyIncome = c.income;
         panel->SetActive(true);

@@ -1,7 +1,9 @@
+#include <climits>
 #include <numeric>
 #include <vector>
 
 #include "game/core/CostumerController.h"
+#include "game/core/DayEndController.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/pouring/OneShotDrinkCounter.h"
 #include "platform/animation/CharacterStateMachine.h"
@@ -103,21 +105,30 @@ TEST_F(DayCycle, NoUnlockSendsTheCustomerAwayAndCallsTheNextAtOnce) {
     }
 }
 
+// A saved day at the largest count stays there: the panel and the count agree.
 TEST_F(DayCycle, TheDayEndPanelOpensTwoFrameEndsAfterTheLastServiceThenTheDayAdvances) {
-    UnlockAll();
-    data->dailyCustomer = 1;
-    data->day = 8;
-    StartDay();
-    ASSERT_TRUE(WaitForOrder());
-    ServeAndCount();
-    engine::Node* panel = game::CanvasController::endDayObject;
-    EXPECT_FALSE(panel->ActiveSelf());
-    Frames(1);
-    EXPECT_FALSE(panel->ActiveSelf());
-    EXPECT_EQ(data->day, 8);
-    Frames(1);
-    EXPECT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(data->day, 9);
+    struct Case {
+        int32_t day, nextDay;
+        const char* shown;
+    };
+    for (Case c : {Case{8, 9, "09"}, Case{INT32_MAX, INT32_MAX, "2147483647"}}) {
+        SCOPED_TRACE(c.day);
+        UnlockAll();
+        data->dailyCustomer = 1;
+        data->day = c.day;
+        StartDay();
+        ASSERT_TRUE(WaitForOrder());
+        ServeAndCount();
+        engine::Node* panel = game::CanvasController::endDayObject;
+        EXPECT_FALSE(panel->ActiveSelf());
+        Frames(1);
+        EXPECT_FALSE(panel->ActiveSelf());
+        EXPECT_EQ(data->day, c.day);
+        Frames(1);
+        EXPECT_TRUE(panel->ActiveSelf());
+        EXPECT_EQ(panel->GetComponent<game::DayEndController>()->nextDayAgentaText->text, c.shown);
+        EXPECT_EQ(data->day, c.nextDay);
+    }
 }
 
 TEST_F(DayCycle, PlayButtonStartsTheFirstDayAndTheNextDaySkipsIt) {
