@@ -153,6 +153,51 @@ TEST_F(DayCycle, PlayButtonStartsTheFirstDayAndTheNextDaySkipsIt) {
     EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
 }
 
+// The hand-over's waits: the glass reaches the customer at 0.7 s, the congratulation comes
+// 0.3 s later, and 0.2 s after it the station leaves and the service is counted.
+TEST_F(DayCycle, TheHandOverWaitsBetweenItsSteps) {
+    data->dailyCustomer = 1;  // the authored unlocks: one-shot drinks only
+    StartDay();
+    ASSERT_TRUE(WaitForOrder());
+    ASSERT_EQ(GameManager::currentCustomer->sipiciesID, 0);
+    engine::Node& station = game::OneShotDrinkCounter::Instance->GetNode();
+    const engine::Vec3 atCounter = station.WorldPosition();
+    engine::Node* glass =
+        GameManager::glasses[static_cast<size_t>(GameManager::currentCustomer->glassID)];
+    engine::Node* congratz = game::CanvasController::Instance->congratzText;
+    const int income = GameManager::currentCustomer->drinkPrice + data->extraMoneyPerOrder;
+    GameManager::glass = glass;
+    GameManager::ServeDrink();
+
+    struct Step {
+        int frame;  // frames since the serve, at 60 a second
+        bool handedOver, congratulated, counted;
+    };
+    int done = 0;
+    for (Step s :
+         {Step{40, false, false, false}, Step{44, true, false, false}, Step{58, true, false, false},
+          Step{62, true, true, false}, Step{70, true, true, false}, Step{74, true, true, true}}) {
+        SCOPED_TRACE(s.frame);
+        Frames(s.frame - done);
+        done = s.frame;
+        EXPECT_EQ(glass->Parent() == nullptr, s.handedOver);
+        if (s.handedOver) {
+            const engine::Vec3 p = glass->WorldPosition();
+            EXPECT_NEAR(p.x, 1.5f, 1e-4f);
+            EXPECT_NEAR(p.y, 1.2f, 1e-4f);
+            EXPECT_NEAR(p.z, 4.083f, 1e-4f);
+        }
+        EXPECT_EQ(congratz->ActiveSelf(), s.congratulated);
+        EXPECT_NEAR(station.WorldPosition().z, atCounter.z - (s.counted ? 10.0f : 0.0f), 1e-4f);
+        EXPECT_EQ(GameManager::remainingCustomers, s.counted ? 0 : 1);
+        EXPECT_EQ(GameManager::totalDailyIncome, s.counted ? income : 0);
+    }
+    // The customer, still ordering, receives once its order clip is done.
+    auto* customer =
+        GameManager::Instance->customers[0]->GetComponent<engine::CharacterStateMachine>();
+    EXPECT_TRUE(RunUntil([&] { return customer->CurrentState() == "Receive"; }, 600));
+}
+
 TEST_F(DayCycle, SettingOutAGlassResetsItAndRemovesTheIceOfAnEarlierService) {
     StartDay();
     game::CurrentCostumer& order = *GameManager::currentCustomer;
