@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <vector>
+
 #include "game/core/SaveSystem.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/ui/RichText.h"
