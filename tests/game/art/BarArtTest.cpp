@@ -12,11 +12,13 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
+#include "game/pouring/IceCubeRaycaster.h"
 #include "platform/animation/Clip.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/files/DataFolders.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -24,6 +26,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -346,6 +349,53 @@ TEST_F(BarArt, CustomersWalkwayAndTheMainViewAreClear) {
         Box b = WorldBounds(*r);
         EXPECT_FALSE(b.Overlaps(walkway));
         EXPECT_FALSE(b.Overlaps(sightline));
+    }
+}
+
+// The camera clip that shows each station at its ice step, in the order of kStations.
+const char* const kIceViews[] = {"OneShotBottleAnim", "TwoShot\u0131ceAnim", "ThreeShotDrainAnim"};
+
+// The held cube follows the pointer at the station's drag depth: from a press on the ice
+// bucket to the glass it must stay above the counter, and the bucket must show above the
+// order panel, on a phone screen and on a narrower one.
+TEST_F(BarArt, TheHeldIceCubeStaysAboveTheCounterFromTheBucketToTheGlass) {
+    auto* ice = engine->FindNode("Canvas/IcePicking")->GetComponent<game::IceCubeRaycaster>();
+    ASSERT_NE(ice, nullptr);
+    const float depths[] = {ice->cameraDepthOneShot, ice->cameraDepthTwoShot,
+                            ice->cameraDepthThreeShot};
+    Node* bucket = engine->FindNode("IceSource");
+    ASSERT_NE(bucket, nullptr);
+    auto* box = bucket->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const Vec3 heap = bucket->WorldPosition() + box->center + Vec3{0, box->size.y / 2, 0};
+    for (engine::Vec2 size : {engine::Vec2{720, 1280}, engine::Vec2{640, 1280}}) {
+        engine::Screen::Of(*engine).SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine->RunFrame(1.0f / 60);
+        const float panelTop = engine->FindNode("Canvas/OrderPanel")
+                                   ->GetComponent<engine::RectTransform>()
+                                   ->ScreenRect()
+                                   .Max()
+                                   .y;
+        for (size_t k = 0; k < 3; ++k) {
+            const StationCase& c = kStations[k];
+            SCOPED_TRACE(std::string(c.node) + " at " + std::to_string(size.x));
+            Node& station = Station(c);
+            station.SetWorldPosition(c.counter);
+            engine::Camera& camera = CameraAtEndOf(kIceViews[k]);
+            Vec3 from = camera.WorldToScreenPoint(heap);
+            Vec3 to = camera.WorldToScreenPoint(station.Child(c.holder)->WorldPosition() +
+                                                Vec3{0, 0.06f, 0});
+            EXPECT_GT(from.x, 0.08f * size.x);
+            EXPECT_LT(from.x, 0.92f * size.x);
+            EXPECT_GT(from.y, panelTop + 20);
+            for (int i = 0; i <= 10; ++i) {
+                const float t = i / 10.0f;
+                Vec3 held = camera.ScreenToWorldPoint(
+                    {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, depths[k]});
+                EXPECT_GT(held.y, 1.2f + 0.02f) << "at " << t;
+            }
+            station.SetWorldPosition(station.WorldPosition() - Vec3{0, 0, 10});
+        }
     }
 }
 
