@@ -31,12 +31,15 @@ bool Canvas::IsRoot() const {
 }
 
 float Canvas::ScaleFactor() const {
-    if (scaleMode != CanvasScaleMode::ScaleWithScreenSize) return 1.0f;
+    if (scaleMode != CanvasScaleMode::ScaleWithScreenSize &&
+        scaleMode != CanvasScaleMode::ScaleToFit)
+        return 1.0f;
     const Vec2 screen = Screen::Of(GetEngine()).Size();
     // A reference resolution that is not positive would divide by zero: treat it as 1.
     const auto positive = [](float v) { return v >= 1.0f ? v : 1.0f; };
     const float logWidth = std::log2(screen.x / positive(referenceResolution.x));
     const float logHeight = std::log2(screen.y / positive(referenceResolution.y));
+    if (scaleMode == CanvasScaleMode::ScaleToFit) return std::exp2(std::min(logWidth, logHeight));
     const float match = Clamp01(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }

@@ -16,6 +16,9 @@ class TypeInfo;
 enum class CanvasScaleMode : int32_t {
     ConstantPixelSize = 0,    // one canvas unit is one pixel
     ScaleWithScreenSize = 1,  // the reference resolution is scaled to the screen
+    // The reference resolution is scaled to fit inside the screen (the smaller of the width
+    // and height ratios): nothing laid out for it leaves a wider or a narrower screen.
+    ScaleToFit = 2,
 };
 
 // A screen-space canvas: its node is placed over the whole screen (centre of the screen,
@@ -29,6 +32,7 @@ public:
 
     Vec2 referenceResolution{720, 1280};
     // With ScaleWithScreenSize: 0 matches the width, 1 the height, between blends (log scale).
+    // Unused by the other modes.
     float matchWidthOrHeight = 0.0f;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     int32_t sortOrder = 0;

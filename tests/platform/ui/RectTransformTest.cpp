@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
@@ -103,6 +104,37 @@ TEST_F(RectTransformTest, ScreenRectanglesAtSeveralScreenSizes) {
         rect->SetAnchoredPosition(c.anchoredPosition);
         rect->SetSizeDelta(c.sizeDelta);
         ExpectRect(rect->ScreenRect(), c.expected);
+    }
+}
+
+TEST_F(RectTransformTest, ScaleToFitKeepsTheReferenceInsideWiderAndNarrowerScreens) {
+    canvas->scaleMode = engine::CanvasScaleMode::ScaleToFit;
+    canvas->referenceResolution = {1080, 1920};
+    canvas->matchWidthOrHeight = 0.5f;  // not used by this mode
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.0f},       // the reference's own shape
+        {960, 1280, 2.0f / 3},    // wider: the height decides
+        {640, 1280, 0.5925926f},  // narrower: the width decides
+        {1920, 1080, 0.5625f},    // landscape
+    };
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({1080, 1920});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::Of(engine).SetSize(c.width, c.height);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
+        // A full-reference rectangle at the lower-left corner never leaves the screen.
+        Rect r = rect->ScreenRect();
+        EXPECT_LE(r.width, c.width + 0.01f);
+        EXPECT_LE(r.height, c.height + 0.01f);
+        EXPECT_TRUE(std::abs(r.width - c.width) < 0.01f || std::abs(r.height - c.height) < 0.01f);
     }
 }
 
