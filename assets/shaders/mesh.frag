@@ -5,9 +5,11 @@ precision highp sampler2DShadow;
 
 in vec3 v_world;
 in vec3 v_normal;
-in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_shadow;
+in vec3 v_shadow;
+#ifdef STREAM
+in vec2 v_uv;
+#endif
 
 uniform vec4 u_color;
 uniform vec3 u_eye;
@@ -17,7 +19,7 @@ uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform sampler2DShadow u_shadowMap;
 uniform float u_shadows;  // 1 with a shadow map, 0 without
-uniform float u_cut;      // liquids: world height of the masker
+uniform vec4 u_cut;       // liquids: the masker's plane, shown where dot(xyz, p) <= w
 uniform float u_xpos;     // streams: flow offset
 uniform float u_time;
 
@@ -27,7 +29,7 @@ out vec4 o_color;
 // the sampler): soft enough at this map size, and cheap on software rasterisers.
 float Shadow(vec3 n) {
     if (u_shadows < 0.5) return 1.0;
-    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    vec3 p = v_shadow;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, -u_lightDirection), 0.0);
     return texture(u_shadowMap, vec3(p.xy, p.z - 0.0008 - 0.0025 * slope));
@@ -49,7 +51,7 @@ vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float specular) {
 
 void main() {
 #ifdef LIQUID
-    if (v_world.y > u_cut) discard;
+    if (dot(u_cut.xyz, v_world) > u_cut.w) discard;
 #endif
     vec4 base = u_color * v_color;
     vec3 n = normalize(v_normal);

@@ -11,16 +11,21 @@ uniform mat4 u_lightViewProjection;
 
 out vec3 v_world;
 out vec3 v_normal;
-out vec2 v_uv;
 out vec4 v_color;
-out vec4 v_shadow;
+out vec3 v_shadow;
+#ifdef STREAM
+out vec2 v_uv;  // only the stream's flow needs it: every varying costs the rasteriser
+#endif
 
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = u_normalMatrix * a_normal;
-    v_uv = a_uv;
     v_color = a_color;
-    v_shadow = u_lightViewProjection * world;
+    // The light's projection is orthographic (w stays 1): shadow-map coordinates in 0..1.
+    v_shadow = (u_lightViewProjection * world).xyz * 0.5 + 0.5;
+#ifdef STREAM
+    v_uv = a_uv;
+#endif
     gl_Position = u_viewProjection * world;
 }

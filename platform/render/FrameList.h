@@ -15,7 +15,9 @@ struct MeshDraw {
     const Mesh* mesh;
     Mat4 world;
     const Material* material;
-    float cutHeight;  // liquids: world height above which nothing shows; +inf otherwise
+    // Liquids: the world plane of the masker's local y 0, shown where
+    // Dot(cut.xyz, p) <= cut.w; the normal is unit length. +inf w when there is no masker.
+    Vec4 cut;
     bool castShadows;
     float depth;  // view depth of the mesh's centre, for sorting
 };
@@ -48,7 +50,8 @@ struct CameraView {
 
 // Everything one frame draws, in order: opaque meshes, transparent meshes back to front,
 // particles back to front, then the user interface in screen space. Meshes outside the
-// camera's view are left out; the shadow casters are all of them, seen or not.
+// camera's view are left out; the shadow casters are all of them, seen or not (one out of
+// view may shade one in view).
 struct FrameList {
     int width = 0, height = 0;
     float time = 0;

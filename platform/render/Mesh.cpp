@@ -18,12 +18,15 @@ uint32_t AddVertex(Mesh& mesh, Vec3 position, Vec3 normal, Vec2 uv) {
     return static_cast<uint32_t>(mesh.vertices.size() - 1);
 }
 
-// Adds a triangle wound so that its face points the way its vertex normals do.
+// Adds a triangle wound so that its face points the way its vertex normals do. Triangles
+// without area (at a pole, a cone's tip, a sphere's doubled equator) are left out: they show
+// nothing and still cost the rasteriser.
 void AddTriangle(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c) {
     const Vertex& va = mesh.vertices[a];
     const Vertex& vb = mesh.vertices[b];
     const Vertex& vc = mesh.vertices[c];
     Vec3 face = Cross(vb.position - va.position, vc.position - va.position);
+    if (Dot(face, face) < 1e-14f) return;  // unit-sized shapes: far below any real face
     if (Dot(face, va.normal + vb.normal + vc.normal) < 0) std::swap(b, c);
     mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }

@@ -10,6 +10,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ParticleSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ShadowFit.h"
 
 namespace engine {
 namespace {
@@ -18,39 +19,30 @@ float ViewDepth(const Mat4& view, Vec3 world) {
     return view.TransformPoint(world).z;
 }
 
+// The masker's local plane y = 0 in world space, so the liquid's surface tilts and moves
+// with the masker (the glass's wobble); the liquid shows on its negative side.
+Vec4 CutPlane(const Node* masker) {
+    if (!masker) return {0, 0, 0, std::numeric_limits<float>::infinity()};
+    const Mat4 toLocal = Inverse(masker->WorldMatrix());
+    Vec3 normal{toLocal.At(1, 0), toLocal.At(1, 1), toLocal.At(1, 2)};
+    float length = Length(normal);
+    if (!(length > 0)) {  // a masker squashed flat: cut at its height
+        return {0, 1, 0, masker->WorldPosition().y};
+    }
+    return {normal.x / length, normal.y / length, normal.z / length, -toLocal.At(1, 3) / length};
+}
+
 MeshDraw DrawOf(const MeshRenderer& renderer, const Mat4& view) {
     const Node& node = renderer.GetNode();
     const Mesh& mesh = renderer.GetMesh();
     const Mat4& world = node.WorldMatrix();
-    float cut = std::numeric_limits<float>::infinity();
-    if (renderer.masker) cut = renderer.masker->WorldPosition().y;
+    Vec4 cut = CutPlane(renderer.masker);
     return {&mesh,
             world,
             &renderer.GetMaterial(),
             cut,
             renderer.castShadows,
             ViewDepth(view, world.TransformPoint(mesh.Center()))};
-}
-
-// Whether the mesh's box may show: false only when all its corners lie beyond one side of
-// the view.
-bool InView(const MeshDraw& draw, const Mat4& viewProjection) {
-    const Vec3 lo = draw.mesh->boundsMin, hi = draw.mesh->boundsMax;
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner) {
-        Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-        Vec3 w = draw.world.TransformPoint(local);
-        Vec4 c = viewProjection * Vec4{w.x, w.y, w.z, 1};
-        outside[0] += c.x < -c.w;
-        outside[1] += c.x > c.w;
-        outside[2] += c.y < -c.w;
-        outside[3] += c.y > c.w;
-        outside[4] += c.z < -c.w;
-        outside[5] += c.z > c.w;
-    }
-    for (int side : outside)
-        if (side == 8) return false;
-    return true;
 }
 
 void AddParticles(const ParticleEffect& effect, const Mat4& view, std::vector<ParticleDraw>& out) {
@@ -201,7 +193,7 @@ FrameList Renderer::BuildFrame(const CameraView& view, int width, int height) {
             MeshDraw draw = DrawOf(*mesh, view.view);
             bool transparent = draw.material->Transparent();
             if (!transparent && draw.castShadows) frame.shadowCasters.push_back(draw);
-            if (!InView(draw, viewProjection)) continue;
+            if (!BoxMayShow(draw, viewProjection)) continue;
             (transparent ? frame.transparent : frame.opaque).push_back(draw);
         } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
             if (effect->effect) AddParticles(*effect, view.view, frame.particles);

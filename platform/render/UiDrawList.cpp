@@ -1,5 +1,6 @@
 #include "platform/render/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/Sprite.h"
@@ -118,6 +119,74 @@ void UiDrawList::Radial(const Rect& rect, Rgba color, float amount, bool reverse
         m_indices.insert(m_indices.end(), {c, previous, next});
         m_batches.back().indexCount += 3;
         previous = next;
+    }
+}
+
+namespace {
+
+struct Bounds {
+    Vec2 lo, hi;
+    // Touching counts: a shared edge keeps its order.
+    bool Overlaps(const Bounds& o) const {
+        return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y;
+    }
+};
+
+Bounds BoundsOf(const UiBatch& batch, const std::vector<UiVertex>& vertices,
+                const std::vector<uint32_t>& indices) {
+    Bounds b{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+    for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i) {
+        Vec2 p = vertices[indices[i]].position;
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+bool SameTexture(const UiBatch& a, const UiBatch& b) {
+    return a.sprite == b.sprite && a.font == b.font;
+}
+
+// How far back a batch looks for one to join: bounds the work on long lists.
+constexpr size_t kGroupSearch = 32;
+
+}  // namespace
+
+void UiDrawList::Grouped(std::vector<uint32_t>& indices, std::vector<UiBatch>& batches) const {
+    std::vector<Bounds> bounds;
+    bounds.reserve(m_batches.size());
+    for (const UiBatch& batch : m_batches)
+        bounds.push_back(BoundsOf(batch, m_vertices, m_indices));
+    std::vector<std::vector<size_t>> groups;  // batches of m_batches, in drawing order
+    for (size_t i = 0; i < m_batches.size(); ++i) {
+        if (m_batches[i].indexCount == 0) continue;
+        std::vector<size_t>* join = nullptr;
+        for (size_t back = 0; back < std::min(groups.size(), kGroupSearch) && !join; ++back) {
+            std::vector<size_t>& group = groups[groups.size() - 1 - back];
+            if (SameTexture(m_batches[group.front()], m_batches[i])) {
+                join = &group;
+                break;
+            }
+            auto overlaps = [&](size_t member) { return bounds[member].Overlaps(bounds[i]); };
+            if (std::any_of(group.begin(), group.end(), overlaps)) break;  // must stay above
+        }
+        if (join)
+            join->push_back(i);
+        else
+            groups.push_back({i});
+    }
+    indices.clear();
+    batches.clear();
+    for (const std::vector<size_t>& group : groups) {
+        UiBatch out = m_batches[group.front()];
+        out.firstIndex = static_cast<uint32_t>(indices.size());
+        for (size_t member : group) {
+            const UiBatch& b = m_batches[member];
+            indices.insert(indices.end(), m_indices.begin() + b.firstIndex,
+                           m_indices.begin() + b.firstIndex + b.indexCount);
+        }
+        out.indexCount = static_cast<uint32_t>(indices.size()) - out.firstIndex;
+        batches.push_back(out);
     }
 }
 

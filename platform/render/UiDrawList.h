@@ -56,6 +56,12 @@ public:
     const std::vector<uint32_t>& Indices() const { return m_indices; }
     const std::vector<UiBatch>& Batches() const { return m_batches; }
 
+    // The same picture in fewer batches: a batch moves back to join an earlier one with the
+    // same texture when nothing drawn in between overlaps it (widgets side by side that take
+    // turns between text and plain colour draw as two batches, not one per widget). Writes
+    // the reordered indices and their batches into the buffers given.
+    void Grouped(std::vector<uint32_t>& indices, std::vector<UiBatch>& batches) const;
+
 private:
     void Use(const Sprite* sprite, const Font* font);
     void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color);

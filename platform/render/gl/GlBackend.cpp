@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -17,6 +17,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ShadowFit.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/UiDrawList.h"
 
@@ -25,6 +26,20 @@ namespace {
 
 constexpr int kShadowSize = 1024;
 constexpr uint64_t kEvictAfterFrames = 600;  // GPU copies unused this long are freed
+// A software rasteriser bins everything it is given on our thread and rasterises only when
+// flushed: handing it work every this many triangles lets its threads shade the first
+// meshes while we submit the rest.
+constexpr size_t kKickTriangles = 8000;
+
+// Mesa's llvmpipe and softpipe, SwiftShader: rasterisers that run on the processor. A GPU,
+// a tile-based one above all, is not flushed in the middle of a frame.
+bool SoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(software) != std::string::npos) return true;
+    return false;
+}
 
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -194,8 +209,11 @@ struct GlBackend::Impl {
     GLint shadowModel = -1, shadowLightViewProjection = -1;
     GLuint particleProgram = 0;
     GLint particleViewProjection = -1;
-    GLuint uiSprite = 0, uiFont = 0;
-    GLint uiSpriteScreen = -1, uiSpriteUvScale = -1, uiFontScreen = -1, uiFontUvScale = -1;
+    struct UiProgram {
+        GLuint id = 0;
+        GLint screen = -1, uvScale = -1;
+    };
+    UiProgram uiSprite, uiFont, uiPlain;
 
     GLuint shadowFbo = 0, shadowTexture = 0;
     GLuint dummyShadow = 0;  // bound when there is no shadow map this frame
@@ -206,8 +224,12 @@ struct GlBackend::Impl {
     std::unordered_map<uint64_t, GpuTexture> sprites;
     std::unordered_map<uint64_t, GpuTexture> fonts;
     uint64_t frame = 0;
+    bool software = false;
+    size_t unflushedTriangles = 0;
     int screenWidth = 0, screenHeight = 0;  // of the last frame drawn onto the screen
     std::vector<ParticleVertex> particleVertices;
+    std::vector<uint32_t> uiIndices;  // the interface's triangles, grouped by texture
+    std::vector<UiBatch> uiBatches;
 
     void CreatePrograms(const std::filesystem::path& folder);
     void CreateTargets();
@@ -217,6 +239,8 @@ struct GlBackend::Impl {
     GLuint SpriteTexture(const Sprite& sprite);
     GLuint FontTexture(const Font& font);
     void Evict();
+    void Submitted(GLsizei indexCount);
+    void Kick();
 
     bool DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
     bool ShadowsUnchanged(const FrameList& frame, const Mat4& lightViewProjection);
@@ -241,12 +265,16 @@ void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "u_lightViewProjection");
     particleProgram = LoadProgram(folder, "particle", "");
     particleViewProjection = glGetUniformLocation(particleProgram, "u_viewProjection");
-    uiSprite = LoadProgram(folder, "ui", "");
-    uiFont = LoadProgram(folder, "ui", "#define FONT\n");
-    uiSpriteScreen = glGetUniformLocation(uiSprite, "u_screen");
-    uiSpriteUvScale = glGetUniformLocation(uiSprite, "u_uvScale");
-    uiFontScreen = glGetUniformLocation(uiFont, "u_screen");
-    uiFontUvScale = glGetUniformLocation(uiFont, "u_uvScale");
+    auto ui = [&folder](const char* defines) {
+        UiProgram program;
+        program.id = LoadProgram(folder, "ui", defines);
+        program.screen = glGetUniformLocation(program.id, "u_screen");
+        program.uvScale = glGetUniformLocation(program.id, "u_uvScale");
+        return program;
+    };
+    uiSprite = ui("");
+    uiFont = ui("#define FONT\n");
+    uiPlain = ui("#define PLAIN\n");
 }
 
 void GlBackend::Impl::CreateTargets() {
@@ -378,6 +406,17 @@ GLuint GlBackend::Impl::FontTexture(const Font& font) {
     return gpu.id;
 }
 
+void GlBackend::Impl::Submitted(GLsizei indexCount) {
+    unflushedTriangles += static_cast<size_t>(indexCount) / 3;
+    if (unflushedTriangles >= kKickTriangles) Kick();
+}
+
+void GlBackend::Impl::Kick() {
+    if (!software || unflushedTriangles == 0) return;
+    glFlush();
+    unflushedTriangles = 0;
+}
+
 // Meshes and sprites come and go with the nodes that use them; their GPU copies go once
 // they have not been drawn for a while.
 void GlBackend::Impl::Evict() {
@@ -426,31 +465,12 @@ bool GlBackend::Impl::ShadowsUnchanged(const FrameList& f, const Mat4& lightView
     return false;
 }
 
-// Renders the shadow casters' depth from the key light, fitted around them.
+// Renders the shadow casters' depth from the key light, fitted around what the camera sees.
 bool GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
-    if (!f.light.shadows) return false;
-    float inf = std::numeric_limits<float>::infinity();
-    Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
-    bool any = false;
-    for (const MeshDraw& d : f.shadowCasters) {
-        for (int corner = 0; corner < 8; ++corner) {
-            Vec3 local{corner & 1 ? d.mesh->boundsMax.x : d.mesh->boundsMin.x,
-                       corner & 2 ? d.mesh->boundsMax.y : d.mesh->boundsMin.y,
-                       corner & 4 ? d.mesh->boundsMax.z : d.mesh->boundsMin.z};
-            Vec3 p = d.world.TransformPoint(local);
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        }
-        any = true;
-    }
-    if (!any) return false;
-    Vec3 centre = (lo + hi) * 0.5f;
-    float radius = std::max(Length(hi - lo) * 0.5f, 0.01f);
-    Vec3 direction = Normalized(f.light.keyDirection);
-    Quat facing = Quat::LookRotation(direction);
-    Mat4 view = Inverse(Mat4::Trs(centre - direction * (radius * 2), facing, {1, 1, 1}));
-    lightViewProjection =
-        Mat4::Orthographic(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+    if (!f.light.shadows || f.shadowCasters.empty()) return false;
+    std::optional<Mat4> fitted = FitShadowMap(f);
+    if (!fitted) return false;
+    lightViewProjection = *fitted;
     if (ShadowsUnchanged(f, lightViewProjection)) return true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -461,6 +481,7 @@ bool GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection)
     glUseProgram(shadowProgram);
     SetMatrix(shadowLightViewProjection, lightViewProjection);
     for (const MeshDraw& d : f.shadowCasters) {
+        if (!BoxMayShow(d, lightViewProjection)) continue;  // outside the fitted map
         const GpuMesh& gpu = Upload(*d.mesh);
         SetMatrix(shadowModel, d.world);
         glBindVertexArray(gpu.vao);
@@ -499,10 +520,11 @@ void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>
         SetNormalMatrix(p.normalMatrix, d.world);
         Rgba c = d.material->MainColor();
         glUniform4f(p.color, c.r, c.g, c.b, c.a);
-        glUniform1f(p.cut, std::isfinite(d.cutHeight) ? d.cutHeight : 1e30f);
+        glUniform4f(p.cut, d.cut.x, d.cut.y, d.cut.z, std::isfinite(d.cut.w) ? d.cut.w : 1e30f);
         glUniform1f(p.xpos, d.material->GetFloat("_XPos"));
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        Submitted(gpu.count);
     }
 }
 
@@ -544,25 +566,29 @@ void GlBackend::Impl::DrawUi(const FrameList& f) {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->Vertices().size() * sizeof(UiVertex)),
                  ui->Vertices().data(), GL_STREAM_DRAW);
+    ui->Grouped(uiIndices, uiBatches);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(ui->Indices().size() * sizeof(uint32_t)),
-                 ui->Indices().data(), GL_STREAM_DRAW);
+                 static_cast<GLsizeiptr>(uiIndices.size() * sizeof(uint32_t)), uiIndices.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (const UiBatch& batch : ui->Batches()) {
+    for (const UiProgram* program : {&uiSprite, &uiFont, &uiPlain}) {
+        glUseProgram(program->id);
+        glUniform2f(program->screen, static_cast<float>(f.width), static_cast<float>(f.height));
+        glUniform2f(program->uvScale, 1, 1);
+    }
+    for (const UiBatch& batch : uiBatches) {
         if (batch.indexCount == 0) continue;
         if (batch.font) {
-            glUseProgram(uiFont);
-            glUniform2f(uiFontScreen, static_cast<float>(f.width), static_cast<float>(f.height));
+            glUseProgram(uiFont.id);
             glBindTexture(GL_TEXTURE_2D, FontTexture(*batch.font));
-            glUniform2f(uiFontUvScale, 1.0f / static_cast<float>(batch.font->AtlasWidth()),
+            glUniform2f(uiFont.uvScale, 1.0f / static_cast<float>(batch.font->AtlasWidth()),
                         1.0f / static_cast<float>(batch.font->AtlasHeight()));
+        } else if (batch.sprite) {
+            glUseProgram(uiSprite.id);
+            glBindTexture(GL_TEXTURE_2D, SpriteTexture(*batch.sprite));
         } else {
-            glUseProgram(uiSprite);
-            glUniform2f(uiSpriteScreen, static_cast<float>(f.width), static_cast<float>(f.height));
-            glBindTexture(GL_TEXTURE_2D,
-                          SpriteTexture(batch.sprite ? *batch.sprite : Sprite::White()));
-            glUniform2f(uiSpriteUvScale, 1, 1);
+            glUseProgram(uiPlain.id);
         }
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -574,6 +600,7 @@ GlBackend::GlBackend(const std::filesystem::path& shaderFolder) : m_impl(std::ma
     m_impl->CreatePrograms(shaderFolder);
     m_impl->CreateTargets();
     m_impl->CreateDynamicBuffers();
+    m_impl->software = SoftwareRasteriser();
 }
 
 GlBackend::~GlBackend() {
@@ -588,7 +615,8 @@ GlBackend::~GlBackend() {
             glDeleteTextures(1, &gpu.id);
     for (auto& [name, program] : m.meshPrograms)
         glDeleteProgram(program.id);
-    for (GLuint program : {m.shadowProgram, m.particleProgram, m.uiSprite, m.uiFont})
+    for (GLuint program :
+         {m.shadowProgram, m.particleProgram, m.uiSprite.id, m.uiFont.id, m.uiPlain.id})
         glDeleteProgram(program);
     glDeleteFramebuffers(1, &m.shadowFbo);
     glDeleteTextures(1, &m.shadowTexture);
@@ -633,6 +661,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     m.DrawMeshes(f, f.opaque, shadows, lightViewProjection);
+    m.Kick();
 
     // Transparent, far to near: both sides, blended, depth tested but not written.
     glDisable(GL_CULL_FACE);

@@ -123,6 +123,37 @@ TEST(UiDrawListTest, FillAmountsCutTheSprite) {
     EXPECT_EQ(list.Batches().size(), 1u);
 }
 
+// Widgets side by side taking turns between two textures draw as two batches; one that
+// overlaps a widget of the other texture drawn before it keeps its place above it.
+TEST(UiDrawListTest, GroupsBatchesByTextureWithoutChangingWhatIsOnTop) {
+    engine::Sprite a(2, 2, std::vector<uint8_t>(16, 255)), b(2, 2, std::vector<uint8_t>(16, 9));
+    engine::UiDrawList list;
+    for (int i = 0; i < 6; ++i)  // a b a b a b in a row, apart
+        list.AddSprite({static_cast<float>(i) * 20, 0, 10, 10}, i % 2 ? b : a, {1, 1, 1, 1});
+    ASSERT_EQ(list.Batches().size(), 6u);
+    std::vector<uint32_t> indices;
+    std::vector<engine::UiBatch> batches;
+    list.Grouped(indices, batches);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].sprite, &a);
+    EXPECT_EQ(batches[1].sprite, &b);
+    EXPECT_EQ(indices.size(), list.Indices().size());
+    EXPECT_EQ(batches[1].firstIndex, batches[0].indexCount);
+    // The first quad of `a` still comes first, the last of `b` last.
+    EXPECT_EQ(indices.front(), list.Indices().front());
+    EXPECT_EQ(indices.back(), list.Indices().back());
+
+    list.AddRect({45, 5, 30, 10}, {1, 0, 0, 1});        // plain, over the third and fourth quads
+    list.AddSprite({70, 0, 10, 10}, a, {1, 1, 1, 1});   // over the plain one: stays after it
+    list.AddSprite({200, 0, 10, 10}, b, {1, 1, 1, 1});  // apart: joins the b batch
+    list.Grouped(indices, batches);
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[2].sprite, nullptr);
+    EXPECT_EQ(batches[3].sprite, &a);
+    EXPECT_EQ(batches[1].indexCount, 4u * 6);
+    EXPECT_EQ(batches[3].indexCount, 6u);
+}
+
 TEST(PictureTest, ReadsAnImageBackAndEncodesPngThatDecodesToItsSize) {
     engine::NullBackend backend;
     auto image = backend.CreateOffscreen(30, 20, 16);

@@ -20,7 +20,7 @@ struct ShapeCase {
 };
 
 // Every front face must point away from the shape's centre and agree with its normals, or
-// the GPU culls the visible side.
+// the GPU culls the visible side; none is a sliver without area.
 // The centre test holds for convex shapes only (not the torus).
 void ExpectOutwardFaces(const Mesh& mesh, Vec3 centre, bool convex = true) {
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
@@ -31,7 +31,7 @@ void ExpectOutwardFaces(const Mesh& mesh, Vec3 centre, bool convex = true) {
         const auto& b = mesh.vertices[mesh.indices[i + 1]];
         const auto& c = mesh.vertices[mesh.indices[i + 2]];
         Vec3 face = engine::Cross(b.position - a.position, c.position - a.position);
-        if (engine::Length(face) < 1e-7f) continue;  // a pole's sliver
+        ASSERT_GT(engine::Length(face), 1e-7f) << "a triangle without area, " << i / 3;
         Vec3 mid = (a.position + b.position + c.position) / 3.0f;
         if (convex) {
             EXPECT_GT(engine::Dot(face, mid - centre), 0) << "triangle " << i / 3;

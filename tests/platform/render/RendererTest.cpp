@@ -79,7 +79,7 @@ TEST_F(RendererTest, TransparentDrawsFarToNearAfterOpaqueAndInactiveNodesDrawNot
     EXPECT_FLOAT_EQ(frame.transparent[2].depth, 2);
 }
 
-TEST_F(RendererTest, LiquidIsCutAtItsMaskersWorldHeight) {
+TEST_F(RendererTest, LiquidIsCutAtItsMaskersPlaneWhichTiltsWithIt) {
     engine::Node* glass = engine->CreateNode("glass");
     glass->SetLocalPosition({0, 1, 5});
     engine::Node* masker = engine->CreateNode("masker", glass);
@@ -90,10 +90,29 @@ TEST_F(RendererTest, LiquidIsCutAtItsMaskersWorldHeight) {
     AddMesh("plain", {0, 0, 6}, "Materials/Liquid");
     engine::FrameList frame = Frame();
     ASSERT_EQ(frame.transparent.size(), 2u);
-    EXPECT_TRUE(std::isinf(frame.transparent[0].cutHeight));  // the farther one, no masker
-    EXPECT_FLOAT_EQ(frame.transparent[1].cutHeight, 0.75f);
+    EXPECT_TRUE(std::isinf(frame.transparent[0].cut.w));  // the farther one, no masker
+    auto expectCut = [](engine::Vec4 cut, Vec3 normal, float w) {
+        EXPECT_NEAR(cut.x, normal.x, 1e-5f);
+        EXPECT_NEAR(cut.y, normal.y, 1e-5f);
+        EXPECT_NEAR(cut.z, normal.z, 1e-5f);
+        EXPECT_NEAR(cut.w, w, 1e-5f);
+    };
+    expectCut(frame.transparent[1].cut, {0, 1, 0}, 0.75f);
     masker->SetLocalPosition({0, 0, 0});  // full
-    EXPECT_FLOAT_EQ(Frame().transparent[1].cutHeight, 1.0f);
+    expectCut(Frame().transparent[1].cut, {0, 1, 0}, 1.0f);
+    // The wobble: a masker tilted 30 degrees about z and squashed keeps its height at its
+    // centre, while the surface rises on one side and falls on the other.
+    masker->SetLocalRotation(engine::Quat::Euler(0, 0, 30));
+    masker->SetLocalScale({1, 0.5f, 1});
+    engine::Vec4 tilted = Frame().transparent[1].cut;
+    EXPECT_NEAR(engine::Length(Vec3{tilted.x, tilted.y, tilted.z}), 1, 1e-5f);
+    auto shows = [&](Vec3 p) { return engine::Dot({tilted.x, tilted.y, tilted.z}, p) <= tilted.w; };
+    EXPECT_TRUE(shows({0, 0.99f, 5}));
+    EXPECT_FALSE(shows({0, 1.01f, 5}));
+    Vec3 up = masker->WorldRotation() * Vec3{0, 1, 0};
+    EXPECT_NEAR(tilted.x, up.x, 1e-5f);
+    EXPECT_NEAR(tilted.y, up.y, 1e-5f);
+    EXPECT_NE(shows({-0.3f, 1.1f, 5}), shows({0.3f, 1.1f, 5}));
 }
 
 TEST_F(RendererTest, LightsComeFromTheSceneOrAWarmDefault) {

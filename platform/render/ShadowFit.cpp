@@ -1,0 +1,116 @@
+#include "platform/render/ShadowFit.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/render/Mesh.h"
+
+namespace engine {
+namespace {
+
+struct Box {
+    Vec3 lo{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+            std::numeric_limits<float>::infinity()};
+    Vec3 hi{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+            -std::numeric_limits<float>::infinity()};
+
+    void Add(Vec3 p) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    bool Empty() const { return lo.x > hi.x; }
+    // Across the light only (x and y of light space).
+    bool OverlapsAcross(const Box& other) const {
+        return lo.x <= other.hi.x && other.lo.x <= hi.x && lo.y <= other.hi.y && other.lo.y <= hi.y;
+    }
+};
+
+// The mesh's bounding box corners through `transform`.
+Box BoundsOf(const MeshDraw& draw, const Mat4& transform) {
+    const Mat4 toSpace = transform * draw.world;
+    const Vec3 lo = draw.mesh->boundsMin, hi = draw.mesh->boundsMax;
+    Box box;
+    for (int corner = 0; corner < 8; ++corner)
+        box.Add(toSpace.TransformPoint(
+            {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}));
+    return box;
+}
+
+// The view frustum, cut off at the farthest visible mesh, in light space.
+Box FrustumBounds(const CameraView& camera, float farDepth, const Mat4& lightView) {
+    const Mat4 toWorld = Inverse(camera.projection * camera.view);
+    Box box;
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {-1.0f, 1.0f}) {
+            Vec3 nearPoint = toWorld.ProjectPoint({x, y, -1});
+            Vec3 farPoint = toWorld.ProjectPoint({x, y, 1});
+            float nearDepth = camera.view.TransformPoint(nearPoint).z;
+            float fullDepth = camera.view.TransformPoint(farPoint).z;
+            float t = fullDepth > nearDepth
+                          ? std::clamp((farDepth - nearDepth) / (fullDepth - nearDepth), 0.0f, 1.0f)
+                          : 1.0f;
+            box.Add(lightView.TransformPoint(nearPoint));
+            box.Add(lightView.TransformPoint(nearPoint + (farPoint - nearPoint) * t));
+        }
+    return box;
+}
+
+}  // namespace
+
+bool BoxMayShow(const MeshDraw& draw, const Mat4& viewProjection) {
+    const Mat4 toClip = viewProjection * draw.world;
+    const Vec3 lo = draw.mesh->boundsMin, hi = draw.mesh->boundsMax;
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec4 c = toClip * Vec4{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                               corner & 4 ? hi.z : lo.z, 1};
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    return std::none_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+
+std::optional<Mat4> FitShadowMap(const FrameList& frame) {
+    const Vec3 direction = Normalized(frame.light.keyDirection);
+    const Mat4 lightView = Inverse(Mat4::Trs({0, 0, 0}, Quat::LookRotation(direction), {1, 1, 1}));
+    Box seen;
+    float farDepth = -std::numeric_limits<float>::infinity();
+    for (const auto* draws : {&frame.opaque, &frame.transparent})
+        for (const MeshDraw& d : *draws) {
+            Box box = BoundsOf(d, lightView);
+            seen.Add(box.lo);
+            seen.Add(box.hi);
+            farDepth = std::max(farDepth, BoundsOf(d, frame.camera.view).hi.z);
+        }
+    if (seen.Empty()) return std::nullopt;
+    Box frustum = FrustumBounds(frame.camera, farDepth, lightView);
+    Box region = seen;
+    if (!frustum.Empty() && frustum.OverlapsAcross(seen)) {
+        region.lo = {std::max(seen.lo.x, frustum.lo.x), std::max(seen.lo.y, frustum.lo.y),
+                     std::max(seen.lo.z, frustum.lo.z)};
+        region.hi = {std::min(seen.hi.x, frustum.hi.x), std::min(seen.hi.y, frustum.hi.y),
+                     std::min(seen.hi.z, frustum.hi.z)};
+        if (region.lo.z > region.hi.z) region.lo.z = region.hi.z = seen.hi.z;
+    }
+    // Casters between the light and the region shade it: the map reaches back to them.
+    float nearest = region.lo.z;
+    for (const MeshDraw& d : frame.shadowCasters) {
+        Box box = BoundsOf(d, lightView);
+        if (box.OverlapsAcross(region) && box.lo.z < region.hi.z)
+            nearest = std::min(nearest, box.lo.z);
+    }
+    // A margin of a few texels keeps the filtered edge of the map off the region's border.
+    const float across = std::max(region.hi.x - region.lo.x, region.hi.y - region.lo.y);
+    const float margin = std::max(across * 0.01f, 0.01f);
+    const float depthMargin = std::max((region.hi.z - nearest) * 0.01f, 0.01f);
+    return Mat4::Orthographic(region.lo.x - margin, region.hi.x + margin, region.lo.y - margin,
+                              region.hi.y + margin, nearest - depthMargin,
+                              region.hi.z + depthMargin) *
+           lightView;
+}
+
+}  // namespace engine
