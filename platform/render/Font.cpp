@@ -83,7 +83,7 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) const {
     glyph.advance = advance * m_impl->scale;
     int w = 0, h = 0, x0 = 0, y0 = 0;
     unsigned char* sdf = stbtt_GetGlyphSDF(&m_impl->info, m_impl->scale, index, kPadding, 128,
-                                           128.0f / kPadding, &w, &h, &x0, &y0);
+                                           kDistancePerPixel * 255, &w, &h, &x0, &y0);
     if (sdf) {
         glyph.offset = {static_cast<float>(x0), static_cast<float>(y0)};
         glyph.size = {static_cast<float>(w), static_cast<float>(h)};

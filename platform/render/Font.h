@@ -20,8 +20,10 @@ class LoadContext;
 // fields into one atlas, so text stays sharp at every size.
 class Font {
 public:
-    static constexpr float kBakeSize = 32;        // pixel height glyphs are baked at
-    static constexpr int kPadding = 4;            // distance field reach, pixels
+    static constexpr float kBakeSize = 32;  // pixel height glyphs are baked at
+    static constexpr int kPadding = 4;      // distance field reach, pixels
+    // What the distance field (0..1, 0.5 at the outline) changes by per baked pixel.
+    static constexpr float kDistancePerPixel = 128.0f / kPadding / 255.0f;
     static constexpr int kMaxAtlasHeight = 4096;  // what every WebGL 2 device can hold
 
     struct Glyph {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Font.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -20,13 +21,13 @@ void UiDrawList::Use(const Sprite* sprite, const Font* font) {
     m_batches.push_back({sprite, font, static_cast<uint32_t>(m_indices.size()), 0});
 }
 
-void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color) {
+void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, float edge) {
     uint32_t base = static_cast<uint32_t>(m_vertices.size());
     // uv v runs down the picture, y runs up the screen.
-    m_vertices.push_back({m_transform.Apply(min), {uvMin.x, uvMax.y}, color});
-    m_vertices.push_back({m_transform.Apply({max.x, min.y}), {uvMax.x, uvMax.y}, color});
-    m_vertices.push_back({m_transform.Apply(max), {uvMax.x, uvMin.y}, color});
-    m_vertices.push_back({m_transform.Apply({min.x, max.y}), {uvMin.x, uvMin.y}, color});
+    m_vertices.push_back({m_transform.Apply(min), {uvMin.x, uvMax.y}, color, edge});
+    m_vertices.push_back({m_transform.Apply({max.x, min.y}), {uvMax.x, uvMax.y}, color, edge});
+    m_vertices.push_back({m_transform.Apply(max), {uvMax.x, uvMin.y}, color, edge});
+    m_vertices.push_back({m_transform.Apply({min.x, max.y}), {uvMin.x, uvMin.y}, color, edge});
     m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     m_batches.back().indexCount += 6;
 }
@@ -108,7 +109,7 @@ void UiDrawList::Radial(const Rect& rect, Rgba color, float amount, bool reverse
     };
     auto vertex = [&](Vec2 f) {
         Vec2 p{rect.x + f.x * rect.width, rect.y + f.y * rect.height};
-        m_vertices.push_back({m_transform.Apply(p), {f.x, 1 - f.y}, color});
+        m_vertices.push_back({m_transform.Apply(p), {f.x, 1 - f.y}, color, 0});
         return static_cast<uint32_t>(m_vertices.size() - 1);
     };
     uint32_t c = vertex({0.5f, 0.5f});
@@ -193,7 +194,11 @@ void UiDrawList::Grouped(std::vector<uint32_t>& indices, std::vector<UiBatch>& b
 void UiDrawList::AddText(const std::vector<PlacedGlyph>& glyphs) {
     for (const PlacedGlyph& g : glyphs) {
         Use(nullptr, g.font);
-        Quad(g.min, g.max, g.uvMin, g.uvMax, g.color);
+        // Screen pixels per atlas pixel, through the widget's transform.
+        float atlas = std::max(g.uvMax.x - g.uvMin.x, 1e-6f);
+        float screen = Length(m_transform.Apply({g.max.x, g.min.y}) - m_transform.Apply(g.min));
+        float edge = Font::kDistancePerPixel * atlas / std::max(screen, 1e-6f);
+        Quad(g.min, g.max, g.uvMin, g.uvMax, g.color, edge);
     }
 }
 

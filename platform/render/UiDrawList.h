@@ -16,6 +16,10 @@ struct UiVertex {
     Vec2 position;  // screen pixels, y up
     Vec2 uv;        // sprite: 0..1 with v down; font: atlas pixels
     Rgba color;
+    // Text: how much the distance field changes across one screen pixel, so the shader
+    // smooths the outline over a pixel without screen-space derivatives (costly on
+    // software rasterisers). 0 for everything else.
+    float edge = 0;
 };
 
 // Consecutive triangles that share one texture.
@@ -64,7 +68,7 @@ public:
 
 private:
     void Use(const Sprite* sprite, const Font* font);
-    void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color);
+    void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, float edge = 0);
     void Radial(const Rect& rect, Rgba color, float amount, bool reverse);
     void Sliced(const Rect& rect, const Sprite& sprite, Rgba color);
 

@@ -226,6 +226,7 @@ struct GlBackend::Impl {
     uint64_t frame = 0;
     bool software = false;
     size_t unflushedTriangles = 0;
+    GLsync kicked = nullptr;  // passed when the rasteriser has done the last work handed over
     int screenWidth = 0, screenHeight = 0;  // of the last frame drawn onto the screen
     std::vector<ParticleVertex> particleVertices;
     std::vector<uint32_t> uiIndices;  // the interface's triangles, grouped by texture
@@ -318,6 +319,9 @@ void GlBackend::Impl::CreateDynamicBuffers() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, edge)));
 
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleVbo);
@@ -411,8 +415,16 @@ void GlBackend::Impl::Submitted(GLsizei indexCount) {
     if (unflushedTriangles >= kKickTriangles) Kick();
 }
 
+// While the rasteriser is still on the last work handed over (its threads are short of
+// processor time), more would only add to the waits between its batches: the triangles
+// then go with the next hand-over.
 void GlBackend::Impl::Kick() {
     if (!software || unflushedTriangles == 0) return;
+    if (kicked) {
+        if (glClientWaitSync(kicked, 0, 0) == GL_TIMEOUT_EXPIRED) return;
+        glDeleteSync(kicked);
+    }
+    kicked = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     unflushedTriangles = 0;
 }
@@ -618,6 +630,7 @@ GlBackend::~GlBackend() {
     for (GLuint program :
          {m.shadowProgram, m.particleProgram, m.uiSprite.id, m.uiFont.id, m.uiPlain.id})
         glDeleteProgram(program);
+    if (m.kicked) glDeleteSync(m.kicked);
     glDeleteFramebuffers(1, &m.shadowFbo);
     glDeleteTextures(1, &m.shadowTexture);
     glDeleteTextures(1, &m.dummyShadow);

@@ -93,6 +93,28 @@ TEST(TextTest, LaysOutWithARealFontWrappingAtTheBoxWidth) {
     EXPECT_GT(font->AtlasPixels().size(), 0u);
 }
 
+// The outline is smoothed over one screen pixel: text twice the size, or drawn by a widget
+// scaled twice, changes its distance field half as much per pixel.
+TEST(TextTest, OutlineSmoothingFollowsTheSizeOnScreen) {
+    auto font = engine::Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    engine::FontFaces faces{font.get(), nullptr};
+    auto edgeAt = [&](float size, float widgetScale) {
+        std::vector<engine::TextRun> runs{{"W", {1, 1, 1, 1}, size, false}};
+        engine::UiDrawList list;
+        list.SetTransform({{0, 0}, {widgetScale, 0}, {0, widgetScale}});
+        list.AddText(engine::LayoutText(runs, faces, {{0, 0, 400, 200}}));
+        EXPECT_EQ(list.Vertices().size(), 4u);
+        return list.Vertices().empty() ? 0.0f : list.Vertices()[0].edge;
+    };
+    float baked = edgeAt(engine::Font::kBakeSize, 1);
+    EXPECT_NEAR(baked, engine::Font::kDistancePerPixel, 1e-4f);
+    EXPECT_NEAR(edgeAt(engine::Font::kBakeSize * 2, 1), baked / 2, 1e-4f);
+    EXPECT_NEAR(edgeAt(engine::Font::kBakeSize, 2), baked / 2, 1e-4f);
+    engine::UiDrawList rects;
+    rects.AddRect({0, 0, 10, 10}, {1, 1, 1, 1});
+    EXPECT_EQ(rects.Vertices()[0].edge, 0);
+}
+
 TEST(TextTest, CodePointsTheFontLacksShareOneGlyphAndTheAtlasStaysBounded) {
     auto font = engine::Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     font->GetGlyph('A');
