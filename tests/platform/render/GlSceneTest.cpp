@@ -119,6 +119,20 @@ TEST_F(GlSceneTest, LiquidShowsOnlyBelowItsMasker) {
     EXPECT_TRUE(IsBackground(AtWorld({0.7f, 1.3f, -0.3f})));
 }
 
+// The glass's wobble tilts the masker: the surface rises on one side and falls on the other.
+TEST_F(GlSceneTest, LiquidSurfaceTiltsWithItsMasker) {
+    const engine::Vec3 left{0.51f, 0.8f, -0.23f}, right{0.89f, 0.8f, -0.23f};  // above 0.75
+    auto isLiquid = [](engine::Rgba c) { return c.b > c.r + 0.15f; };
+    EXPECT_TRUE(IsBackground(AtWorld(left)));
+    EXPECT_TRUE(IsBackground(AtWorld(right)));
+    engine->FindNode("Glass/Masker")->SetLocalRotation(engine::Quat::Euler(0, 0, 30));
+    engine->RunFrame(1.0f / 60);
+    pixels = renderer->ReadScreenPixels();
+    EXPECT_NE(isLiquid(AtWorld(left)), isLiquid(AtWorld(right)));
+    EXPECT_TRUE(isLiquid(AtWorld(left)) ? IsBackground(AtWorld(right))
+                                        : IsBackground(AtWorld(left)));
+}
+
 TEST_F(GlSceneTest, LabelIsDrawnInItsRectangle) {
     const auto* rect = engine->FindNode("Canvas/Label")->GetComponent<engine::RectTransform>();
     engine::Rect area = rect->ScreenRect();
