@@ -191,6 +191,20 @@ void BottleController::GrowStream(float amount, float xShift) {
     liquid->SetLocalPosition(position);
 }
 
+// Grows the stream by one step; true once it is at least `full` long.
+bool BottleController::StreamGrownTo(float step, float full) {
+    GrowStream(step, step * kStreamShiftPerScale);
+    return liquid->LocalScale().x >= full;
+}
+
+// Raises the glass's liquid masker by one step and returns its new place.
+engine::Vec3 BottleController::RaiseGlassLevel() {
+    engine::Vec3 level = liquidInGlass->LocalPosition();
+    level.y += StepTime() * liquidMaskerSpeed;
+    liquidInGlass->SetLocalPosition(level);
+    return level;
+}
+
 // The glass's splash: child 0 of the glass liquid (child 1 of the glass).
 void BottleController::Splash() {
     engine::Node* splash = ChildOf(ChildOf(liquidInGlass->Parent(), 1), 0);
@@ -208,18 +222,13 @@ void BottleController::EndPour(engine::Vec3 streamPosition) {
 
 void BottleController::OneShotCounterUpdateFunc() {
     const float step = StepTime() * flowSpeed;
-    if (flow) {
-        GrowStream(step, step * kStreamShiftPerScale);
-        if (liquid->LocalScale().x >= kStreamFullLength) {
-            flow = false;
-            fill = true;
-            Splash();
-        }
+    if (flow && StreamGrownTo(step, kStreamFullLength)) {
+        flow = false;
+        fill = true;
+        Splash();
     }
     if (fill) {
-        engine::Vec3 level = liquidInGlass->LocalPosition();
-        level.y += StepTime() * liquidMaskerSpeed;
-        liquidInGlass->SetLocalPosition(level);
+        const engine::Vec3 level = RaiseGlassLevel();
         if (level.y >= 0) {
             liquidInGlass->SetLocalPosition({level.x, 0, 0});
             inverse = true;
@@ -234,19 +243,14 @@ void BottleController::OneShotCounterUpdateFunc() {
 
 void BottleController::TwoShotCounterUpdateFunc() {
     const float step = StepTime() * flowSpeed;
-    if (flow) {
-        GrowStream(step, step * kStreamShiftPerScale);
-        if (liquid->LocalScale().x >= kStreamFullLength) {
-            flow = false;
-            fill = true;
-            m_Mix = true;
-            Splash();
-        }
+    if (flow && StreamGrownTo(step, kStreamFullLength)) {
+        flow = false;
+        fill = true;
+        m_Mix = true;
+        Splash();
     }
     if (fill) {
-        engine::Vec3 level = liquidInGlass->LocalPosition();
-        level.y += StepTime() * liquidMaskerSpeed;
-        liquidInGlass->SetLocalPosition(level);
+        const engine::Vec3 level = RaiseGlassLevel();
         const float fillSteps = static_cast<float>(TwoShotDrinksCounter::fillSteps);
         if (level.y >= liquidFillAmount - liquidFillAmount / fillSteps) {
             inverse = true;
@@ -266,10 +270,7 @@ void BottleController::ThreeShotCounterUpdateFunc() {
         flowTime += StepTime();
         if (flowTime > kStandSeconds) inverse = true;
     }
-    if (flow) {
-        GrowStream(step, step * kStreamShiftPerScale);
-        if (liquid->LocalScale().x >= kStreamFullLength) flow = false;
-    }
+    if (flow && StreamGrownTo(step, kStreamFullLength)) flow = false;
     if (inverse) {
         GrowStream(-step, step * kStreamShiftPerScale);
         const engine::Vec3 scale = liquid->LocalScale();

@@ -76,6 +76,8 @@ private:
 
     // The stream's growth by this step's amount (negative while draining); xShift moves it.
     void GrowStream(float amount, float xShift);
+    bool StreamGrownTo(float step, float full);
+    engine::Vec3 RaiseGlassLevel();
     void Splash();
     void EndPour(engine::Vec3 streamPosition);
     void FinishFillingProcess();
