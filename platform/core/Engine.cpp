@@ -135,11 +135,6 @@ void Engine::UnloadScene() {
     MarkTreeChanged();
 }
 
-int Engine::SceneCount() const {
-    nlohmann::json list = m_assets.ReadJson("scenes/scenes.json");
-    return list.is_array() ? static_cast<int>(list.size()) : 0;
-}
-
 void Engine::LoadScene(int buildIndex) {
     m_pendingScene = buildIndex;
 }

@@ -73,7 +73,6 @@ public:
     // Loads at once; used by hosts at start and by tests.
     void LoadSceneNow(int buildIndex);
     int SceneIndex() const { return m_sceneIndex; }
-    int SceneCount() const;
 
     // One frame of the given real duration (clamped).
     void RunFrame(float realSeconds);
