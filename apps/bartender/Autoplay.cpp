@@ -1,4 +1,5 @@
 #include "apps/bartender/Autoplay.h"
+#include "game/core/RunState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -101,7 +102,7 @@ int RunAutoplay(const CommandLine& args) {
         return 2;
     }
     if (parsed->seed) engine::Random::Shared().Seed(static_cast<uint64_t>(*parsed->seed));
-    autoplay::ResetRunState();
+    game::RunState::Reset();
     std::unique_ptr<AutoplayShots> shots;
     if (parsed->shots) {
         std::error_code ec;

@@ -4,12 +4,8 @@
 #include <cstdio>
 
 #include "apps/bartender/autoplay/BarView.h"
-#include "game/core/CanvasController.h"
 #include "game/core/DevServeController.h"
 #include "game/core/GameManager.h"
-#include "game/core/MainCameraController.h"
-#include "game/payment/EarnedMoneyController.h"
-#include "game/pouring/BottleRotator.h"
 #include "game/pouring/IceCubeRaycaster.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
@@ -368,16 +364,6 @@ std::string ScriptedPlayer::Where() const {
     if (m_current.day == 0) return "";
     return " (day " + std::to_string(m_current.day) + ", customer " +
            std::to_string(m_current.customer) + ")";
-}
-
-void ResetRunState() {
-    game::GameManager::ResetRunState();
-    game::CanvasController::ResetRunState();
-    game::MainCameraController::ResetRunState();
-    game::BottleRotator::ResetRunState();
-    game::IceCubeRaycaster::ResetRunState();
-    game::EarnedMoneyController::ResetRunState();
-    game::DevServeController::Enable(false);
 }
 
 std::string ServiceJson(const ServiceRecord& r) {

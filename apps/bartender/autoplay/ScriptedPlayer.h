@@ -114,9 +114,6 @@ private:
     engine::Node* m_bottle = nullptr;  // the bottle picked for the current drink
 };
 
-// Clears the game's run-wide state, for a new engine in the same process.
-void ResetRunState();
-
 std::string ServiceJson(const ServiceRecord& record);
 std::string SummaryJson(const PlaySummary& summary);
 

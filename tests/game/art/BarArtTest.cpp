@@ -12,6 +12,7 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
+#include "game/core/RunState.h"
 #include "game/pouring/IceCubeRaycaster.h"
 #include "platform/animation/Clip.h"
 #include "platform/assets/Template.h"
@@ -126,9 +127,7 @@ const StationCase kStations[] = {
 class BarArt : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::GameManager::ResetRunState();
-        game::CanvasController::ResetRunState();
-        game::MainCameraController::ResetRunState();
+        game::RunState::Reset();
         std::random_device rd;
         m_dir = std::filesystem::temp_directory_path() / ("bartender-art-" + std::to_string(rd()));
         std::filesystem::create_directories(m_dir);

@@ -10,6 +10,7 @@
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayData.h"
+#include "game/core/RunState.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveSystem.h"
 #include "platform/animation/ClipPlayer.h"
@@ -26,7 +27,7 @@ using autoplay::ServiceRecord;
 class AutoplayEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        autoplay::ResetRunState();
+        game::RunState::Reset();
         std::random_device rd;
         m_saveDir =
             std::filesystem::temp_directory_path() / ("bartender-autoplay-" + std::to_string(rd()));
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         engine.reset();
-        autoplay::ResetRunState();
+        game::RunState::Reset();
         std::error_code ec;
         std::filesystem::remove_all(m_saveDir, ec);
     }

@@ -7,6 +7,7 @@
 
 #include "game/core/CurrentCostumer.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/pouring/GlassAnimator.h"
 #include "game/pouring/GlassIceDetector.h"
 #include "game/pouring/IceCubeRaycaster.h"
@@ -65,8 +66,7 @@ protected:
     void TearDown() override {
         driver.reset();
         engine.reset();
-        IceCubeRaycaster::ResetRunState();
-        game::GameManager::ResetRunState();
+        game::RunState::Reset();
     }
 
     engine::Node* Target(int layer, float distance, bool body) {

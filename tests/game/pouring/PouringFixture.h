@@ -9,6 +9,7 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
+#include "game/core/RunState.h"
 #include "game/pouring/BottleController.h"
 #include "game/pouring/BottleRotator.h"
 #include "game/pouring/OneShotDrinkCounter.h"
@@ -125,10 +126,7 @@ inline const char* const kScene = R"({"nodes": [
 inline const char* const kClip = R"({"length": 0.5, "curves": []})";
 
 inline void ResetStatics() {
-    game::GameManager::ResetRunState();
-    game::CanvasController::ResetRunState();
-    game::MainCameraController::ResetRunState();
-    game::BottleRotator::ResetRunState();
+    game::RunState::Reset();
 }
 
 class PouringFixture : public ::testing::Test {

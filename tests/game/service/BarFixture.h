@@ -10,6 +10,7 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
+#include "game/core/RunState.h"
 #include "platform/core/Engine.h"
 #include "platform/files/DataFolders.h"
 
@@ -17,9 +18,7 @@
 class BarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::GameManager::ResetRunState();
-        game::CanvasController::ResetRunState();
-        game::MainCameraController::ResetRunState();
+        game::RunState::Reset();
         std::random_device rd;
         m_saveDir =
             std::filesystem::temp_directory_path() / ("bartender-service-" + std::to_string(rd()));
