@@ -11,6 +11,7 @@
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 
 namespace game {
 
@@ -78,11 +79,25 @@ void CreditCardPlaygroundController::MobileUpdateFunc() {
 void CreditCardPlaygroundController::DragCard(float pointerY) {
     mouseMoveAmountY = pointerY - previousMousePosY;
     creditCard->SetWorldPosition(creditCard->WorldPosition() +
-                                 engine::Vec3{0, 0, mouseMoveAmountY * kMetresPerPixel});
+                                 engine::Vec3{0, 0, mouseMoveAmountY * MetresPerPixel()});
     previousMousePosY = pointerY;
     if (creditCard->LocalPosition().z >= kSwipeEndZ) {
         FinishPayment();
     }
+}
+
+// The card's forward move that lifts its picture by one pixel, so the card stays under the
+// finger on every screen size and pixel ratio (a fixed amount per pixel leaves a small
+// screen's stroke short of the end of the swipe).
+float CreditCardPlaygroundController::MetresPerPixel() const {
+    constexpr float kProbe = 0.01f;
+    const engine::Camera* camera = engine::Camera::Main(GetEngine());
+    if (!camera) return kMetresPerPixel;
+    const engine::Vec3 at = creditCard->WorldPosition();
+    const engine::Vec3 from = camera->WorldToScreenPoint(at);
+    const engine::Vec3 to = camera->WorldToScreenPoint(at + engine::Vec3{0, 0, kProbe});
+    const float rise = to.y - from.y;
+    return from.z > 0 && to.z > 0 && rise > 0 ? kProbe / rise : kMetresPerPixel;
 }
 
 void CreditCardPlaygroundController::FinishPayment() {

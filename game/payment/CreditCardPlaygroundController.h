@@ -17,7 +17,7 @@ public:
 
     // Local z the card has to reach for the swipe to count.
     static constexpr float kSwipeEndZ = 0.16f;
-    // World metres the card moves per screen pixel of vertical pointer movement.
+    // World metres per pixel of vertical pointer movement where no camera shows the card.
     static constexpr float kMetresPerPixel = 0.0005f;
 
     bool m_Moveable = false;
@@ -42,6 +42,7 @@ private:
     void PcUpdateFunc();
     void MobileUpdateFunc();
     void DragCard(float pointerY);
+    float MetresPerPixel() const;
     void FinishPayment();
     void StartOrderStation();
 };

@@ -172,13 +172,15 @@ void ScriptedPlayer::TypePrice(int32_t price) {
     Tap(*confirm);
 }
 
-// Drags up over the swipe area until the payment goes through. A release over the area puts
-// the card back, so each drag runs off the top of the area, which leaves the card where it
-// is for the next drag to carry on (on a small screen one drag is not enough).
+// Puts the finger on the card and swipes up until the payment goes through. The card follows
+// the finger, so one stroke pays on every screen; a stroke that ran off the top of the area
+// leaves the card where it is, and the next one carries on.
 void ScriptedPlayer::SwipeCard() {
     for (int attempt = 0; attempt < 10 && BarView::Shown(m_view->swipeArea); ++attempt) {
         const engine::Rect area = m_driver->ScreenRect(*m_view->swipeArea).value_or(engine::Rect{});
-        engine::Vec2 at{area.Center().x, area.y + 30};
+        const std::optional<engine::Vec2> card = OnScreen(m_view->card->WorldPosition());
+        if (!card) throw StuckError("payment", "the card is out of view" + Where());
+        engine::Vec2 at = *card;
         m_driver->Press(at);
         Frames();
         while (BarView::Shown(m_view->swipeArea) && at.y < area.y + area.height + kSwipeStep) {

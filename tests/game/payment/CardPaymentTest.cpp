@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiDriver.h"
@@ -30,6 +32,15 @@ using game::GameManager;
 
 constexpr const char* kKeypad = "Canvas/SwippingMachine/Keypad/";
 constexpr const char* kSwipeArea = "Canvas/PriceText/CardSwipeArea";
+constexpr const char* kSwipeHint = "Canvas/PriceText/CardSwipeArea/Hint";
+// Half the card's size in its own x and z, as modelled.
+constexpr float kCardHalfWidth = 0.027f;
+constexpr float kCardHalfLength = 0.043f;
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
 
 // The real bar from the customer's order to the card terminal, played through the pointer.
 class CardPaymentTest : public BarFixture {
@@ -85,15 +96,29 @@ protected:
     engine::ClipPlayer& CameraClips() const {
         return *game::MainCameraController::Instance->GetNode().GetComponent<engine::ClipPlayer>();
     }
-    // A point in the lower part of the swipe area, where the card lies on the screen.
-    Vec2 SwipeStart() const {
-        engine::Rect area = *driver->ScreenRect(kSwipeArea);
-        return {area.Center().x, area.y + 30};
+    // Where the card shows on the screen.
+    Vec2 CardOnScreen() const { return *driver->ScreenPoint(Card()->WorldPosition()); }
+    // The card's picture: the bounds of its four corners on the screen.
+    engine::Rect CardPicture() const {
+        const engine::Mat4& world = Card()->WorldMatrix();
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (float x : {-kCardHalfWidth, kCardHalfWidth})
+            for (float z : {-kCardHalfLength, kCardHalfLength}) {
+                const Vec2 p = *driver->ScreenPoint(world.TransformPoint({x, 0, z}));
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
-    // Pixels of upward drag that push the card from its start to the end of the swipe.
+    // Presses go on the card, where a player puts the finger.
+    Vec2 SwipeStart() const { return CardOnScreen(); }
+    // Pixels of upward drag that carry the card's picture from where it is to the end of
+    // the swipe.
     float SwipeLength() const {
-        return (game::CreditCardPlaygroundController::kSwipeEndZ - Card()->LocalPosition().z) /
-               game::CreditCardPlaygroundController::kMetresPerPixel;
+        const engine::Vec3 now = Card()->WorldPosition();
+        const float endZ =
+            now.z + game::CreditCardPlaygroundController::kSwipeEndZ - Card()->LocalPosition().z;
+        return driver->ScreenPoint({now.x, now.y, endZ})->y - CardOnScreen().y;
     }
     // Presses at `from` and moves up by `dy` in `steps` frames, without releasing.
     void PressAndMove(Vec2 from, float dy, int steps) {
@@ -175,21 +200,24 @@ TEST_F(CardPaymentTest, ReleaseOverTheAreaPutsTheCardBackAndLeavingKeepsItWhereI
     OpenSwipeArea();
     const engine::Vec3 start = Card()->LocalPosition();
     const float length = SwipeLength();
-    ASSERT_GT(length, 100.0f);
+    ASSERT_GT(length, 40.0f);
     const Vec2 from = SwipeStart();
 
-    // Too short a swipe, released over the area: back to the recorded pose.
+    // Too short a swipe, released over the area: back to the recorded pose. On the way the
+    // card stays under the finger.
     PressAndMove(from, length * 0.5f, 5);
-    EXPECT_NEAR(Card()->LocalPosition().z, start.z + length * 0.5f * 0.0005f, 1e-4f);
+    EXPECT_NEAR(CardOnScreen().y, from.y + length * 0.5f, 1.5f);
+    EXPECT_GT(Card()->LocalPosition().z, start.z);
     driver->Release({from.x, from.y + length * 0.5f});
     driver->Frames();
     EXPECT_NEAR(Card()->LocalPosition().z, start.z, 1e-5f);
     EXPECT_TRUE(SwipeArea()->ActiveSelf());
 
     // A downward drag takes the card back past its start, without a limit.
-    PressAndMove({from.x, from.y + 300}, -300, 3);
-    EXPECT_NEAR(Card()->LocalPosition().z, start.z - 0.15f, 1e-4f);
-    driver->Release(from);
+    PressAndMove(from, -100, 10);
+    EXPECT_NEAR(CardOnScreen().y, from.y - 100, 3.0f);
+    EXPECT_LT(Card()->LocalPosition().z, start.z - 0.03f);
+    driver->Release({from.x, from.y - 100});
     driver->Frames();
 
     // Off the side of the area the drag stops; the card stays, the next press goes on.
@@ -198,7 +226,7 @@ TEST_F(CardPaymentTest, ReleaseOverTheAreaPutsTheCardBackAndLeavingKeepsItWhereI
     driver->MoveTo(outside);
     driver->Frames();
     const float stopped = Card()->LocalPosition().z;
-    EXPECT_NEAR(stopped, start.z + length * 0.5f * 0.0005f, 1e-4f);
+    EXPECT_NEAR(CardOnScreen().y, from.y + length * 0.5f, 1.5f);
     driver->MoveTo({outside.x, outside.y + 200});
     driver->Frames();
     driver->Release({outside.x, outside.y + 200});
@@ -206,10 +234,56 @@ TEST_F(CardPaymentTest, ReleaseOverTheAreaPutsTheCardBackAndLeavingKeepsItWhereI
     EXPECT_EQ(Card()->LocalPosition().z, stopped);
     EXPECT_TRUE(SwipeArea()->ActiveSelf());
 
-    PressAndMove(from, length * 0.5f + 20, 5);
+    PressAndMove(CardOnScreen(), length * 0.5f + 20, 5);
     EXPECT_FALSE(SwipeArea()->ActiveSelf());
     EXPECT_TRUE(CardClips().IsPlaying("CreditCardResetAnim"));
 }
+
+// Phone screens in drawing-buffer pixels: the desktop window's default, small and tall
+// phones at pixel ratios 1 to 3, and the largest portrait screen.
+class SwipeOnScreenTest : public CardPaymentTest,
+                          public ::testing::WithParamInterface<engine::Vec2> {};
+
+// One upward stroke of a quarter of the screen, started on the card, pays; the finger stays
+// inside the swipe area all the way, and the hint never lies over the card.
+TEST_P(SwipeOnScreenTest, OneUpwardSwipeStartedOnTheCardPays) {
+    const Vec2 size = GetParam();
+    engine::Screen::Of(*engine).SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    OpenTerminal();
+    OpenSwipeArea();
+    const engine::Rect area = *driver->ScreenRect(kSwipeArea);
+    const engine::Rect hint = *driver->ScreenRect(kSwipeHint);
+    const Vec2 from = CardOnScreen();
+    ASSERT_TRUE(area.Contains(from));
+    EXPECT_FALSE(Overlap(CardPicture(), hint));
+
+    const float stroke = size.y * 0.25f;
+    const int steps = 12;
+    driver->Press(from);
+    driver->Frames();
+    for (int i = 1; i <= steps && SwipeArea()->ActiveSelf(); ++i) {
+        const Vec2 at{from.x, from.y + stroke * static_cast<float>(i) / steps};
+        ASSERT_TRUE(area.Contains(at)) << "step " << i;
+        driver->MoveTo(at);
+        driver->Frames();
+        if (SwipeArea()->ActiveSelf()) {
+            EXPECT_FALSE(Overlap(CardPicture(), hint)) << "step " << i;
+        }
+    }
+    EXPECT_FALSE(SwipeArea()->ActiveSelf());
+    EXPECT_TRUE(CardClips().IsPlaying("CreditCardResetAnim"));
+    driver->Release({from.x, from.y + stroke});
+    driver->Frames();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SwipeOnScreenTest,
+                         ::testing::Values(Vec2{360, 640}, Vec2{450, 800}, Vec2{390, 844},
+                                           Vec2{780, 1688}, Vec2{1170, 2532}, Vec2{720, 1280},
+                                           Vec2{1080, 2400}, Vec2{2160, 3840}),
+                         [](const ::testing::TestParamInfo<Vec2>& screen) {
+                             return std::to_string(static_cast<int>(screen.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(screen.param.y));
+                         });
 
 struct StationCase {
     int32_t orderedKind;  // the only kind left unlocked, so the customer orders it
@@ -301,9 +375,9 @@ TEST_F(CardPaymentTest, OnlyTheFirstTouchSteersTheCard) {
     input.InjectPointerMove(1, {from.x + 100, from.y + 300});
     Frames(1);
     EXPECT_NEAR(Card()->LocalPosition().z, startZ, 1e-6f);
-    input.InjectPointerMove(0, {from.x, from.y + 100});
+    input.InjectPointerMove(0, {from.x, from.y + 40});
     Frames(1);
-    EXPECT_NEAR(Card()->LocalPosition().z, startZ + 0.05f, 1e-4f);
+    EXPECT_NEAR(CardOnScreen().y, from.y + 40, 3.0f);
 }
 
 }  // namespace
