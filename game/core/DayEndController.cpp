@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
 
 #include "game/core/GameManager.h"
+#include "game/core/LabelText.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/ui/Text.h"
@@ -21,8 +21,8 @@ void DayEndController::Describe(engine::TypeInfo& t) {
 void DayEndController::OnActivate() {
     const int32_t day = GameManager::gameplayData->day;
     const int32_t nextDay = day < std::numeric_limits<int32_t>::max() ? day + 1 : day;
-    nextDayAgentaText->text = (nextDay > 9 ? "" : "0") + std::to_string(nextDay);
-    earnedMoneyText->text = std::to_string(GameManager::totalDailyIncome) + "$";
+    nextDayAgentaText->text = LabelText::Day(nextDay);
+    earnedMoneyText->text = LabelText::Money(GameManager::totalDailyIncome);
     VisualEffectManager::Instance->EnableAdIconBgEffect();
     VisualEffectManager::Instance->EnableDayEndShopIconBgEffect();
 }

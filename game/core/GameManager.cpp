@@ -6,6 +6,7 @@
 
 #include "game/core/CanvasController.h"
 #include "game/core/CostumerController.h"
+#include "game/core/LabelText.h"
 #include "game/core/MainCameraController.h"
 #include "game/core/SaveSystem.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
@@ -51,11 +52,6 @@ bool StationFor(int32_t sipiciesID, StationSlot& slot) {
 
 engine::Node* OrderGlass() {
     return GameManager::glasses.at(static_cast<size_t>(GameManager::currentCustomer->glassID));
-}
-
-// "0" before one-digit numbers.
-std::string TwoDigits(int32_t n) {
-    return n > 9 ? std::to_string(n) : "0" + std::to_string(n);
 }
 
 }  // namespace
@@ -135,11 +131,11 @@ void GameManager::RemoveDrinkFromUnlockeds(int32_t drinkID) {
 }
 
 void GameManager::SetCurrentDate() {
-    Instance->currentDayText->text = TwoDigits(gameplayData->day);
+    Instance->currentDayText->text = LabelText::Day(gameplayData->day);
 }
 
 void GameManager::SetTotalMoneyText() {
-    Instance->totalmoneyText->text = std::to_string(gameplayData->totalMoney) + "$";
+    Instance->totalmoneyText->text = LabelText::Money(gameplayData->totalMoney);
 }
 
 void GameManager::SendFirstCustomer() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/GameManager.h"
+#include "game/core/LabelText.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
@@ -93,7 +94,7 @@ void EarnedMoneyController::LaunchCoin() {
 }
 
 void EarnedMoneyController::ShowEarnedMoney() {
-    earnedMoneyText->text = std::to_string(earnedMoney) + "$";
+    earnedMoneyText->text = LabelText::Money(earnedMoney);
 }
 
 ENGINE_REGISTER_COMPONENT(EarnedMoneyController)

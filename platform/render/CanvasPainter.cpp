@@ -10,7 +10,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -109,11 +108,7 @@ void CanvasPainter::PaintText(const Text& text, UiDrawList& list, float width, f
                    LoadFont("Fonts/Bold", "bold labels use the regular face")};
     }
     if (!m_faces.regular) return;
-    std::vector<TextRun> runs;
-    if (const auto* rich = dynamic_cast<const RichText*>(&text))
-        runs = rich->Runs();
-    else
-        runs.push_back({text.text, text.color, text.fontSize, text.bold});
+    std::vector<TextRun> runs = LabelRuns(text, m_faces, Vec2{width, height} / scale);
     for (TextRun& run : runs)
         run.size *= scale;
     list.AddText(LayoutText(runs, m_faces, BoxOf(text.alignment, width, height)));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/render/Font.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -137,6 +138,40 @@ Vec2 MeasureText(const std::vector<TextRun>& runs, const FontFaces& faces, float
         size.y += line.height;
     }
     return size;
+}
+
+namespace {
+
+std::vector<TextRun> Scaled(std::vector<TextRun> runs, float scale) {
+    for (TextRun& run : runs)
+        run.size *= scale;
+    return runs;
+}
+
+bool Fits(const std::vector<TextRun>& runs, const FontFaces& faces, Vec2 box) {
+    constexpr float kSlack = 0.01f;  // rounding, in box units
+    const Vec2 size = MeasureText(runs, faces, box.x);
+    return size.x <= box.x + kSlack && size.y <= box.y + kSlack;
+}
+
+}  // namespace
+
+std::vector<TextRun> LabelRuns(const Text& label, const FontFaces& faces, Vec2 box) {
+    std::vector<TextRun> runs;
+    if (const auto* rich = dynamic_cast<const RichText*>(&label))
+        runs = rich->Runs();
+    else
+        runs.push_back({label.text, label.color, label.fontSize, label.bold});
+    const bool shrinks = label.minFontSize > 0 && label.minFontSize < label.fontSize;
+    if (!shrinks || Fits(runs, faces, box)) return runs;
+    // The largest scale that fits, to a thousandth of the range; the smallest if none does.
+    float lo = label.minFontSize / label.fontSize, hi = 1;
+    if (!Fits(Scaled(runs, lo), faces, box)) return Scaled(runs, lo);
+    for (int step = 0; step < 10; ++step) {
+        const float mid = (lo + hi) / 2;
+        (Fits(Scaled(runs, mid), faces, box) ? lo : hi) = mid;
+    }
+    return Scaled(runs, lo);
 }
 
 std::vector<PlacedGlyph> LayoutText(const std::vector<TextRun>& runs, const FontFaces& faces,

@@ -43,5 +43,8 @@ std::vector<PlacedGlyph> LayoutText(const std::vector<TextRun>& runs, const Font
                                     const TextBox& box);
 // Width and height the runs take, wrapped at maxWidth (no wrap when maxWidth <= 0).
 Vec2 MeasureText(const std::vector<TextRun>& runs, const FontFaces& faces, float maxWidth);
+// A label's styled runs as drawn in a box of `box` units (its rectangle in its own units):
+// with a minimum font size, shrunk as a whole until they fit the box, down to that size.
+std::vector<TextRun> LabelRuns(const Text& label, const FontFaces& faces, Vec2 box);
 
 }  // namespace engine

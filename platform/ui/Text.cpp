@@ -8,6 +8,7 @@ void Text::Describe(TypeInfo& t) {
     t.Base<Graphic>();
     t.Field("text", &Text::text);
     t.Field("fontSize", &Text::fontSize);
+    t.Field("minFontSize", &Text::minFontSize);
     t.Field("alignment", &Text::alignment);
     t.Field("bold", &Text::bold);
 }

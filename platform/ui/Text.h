@@ -28,6 +28,10 @@ public:
 
     std::string text;
     float fontSize = 32.0f;  // canvas units
+    // Above 0, a text that does not fit the rectangle at fontSize (wrapped at its width) is
+    // drawn smaller, as large as fits but not below this size: names and amounts of any
+    // length stay inside their boxes.
+    float minFontSize = 0.0f;
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bold = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/ui/Text.h"
 #include "tests/support/TempAssets.h"
 
 namespace {
@@ -91,6 +92,49 @@ TEST(TextTest, LaysOutWithARealFontWrappingAtTheBoxWidth) {
     EXPECT_LE(highest, 300 + 1);                    // starts at the top of the box
     EXPECT_LT(lowest, 300 - font->LineHeight(30));  // and wrapped onto a second line
     EXPECT_GT(font->AtlasPixels().size(), 0u);
+}
+
+// A label with a minimum size is drawn as large as fits its box, down to that size; a label
+// without one keeps its size whatever its text.
+TEST(TextTest, ALabelWithAMinimumSizeShrinksToFitItsBox) {
+    auto font = engine::Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    engine::FontFaces faces{font.get(), font.get()};
+    struct Case {
+        const char* name;
+        const char* text;
+        float minFontSize;
+        engine::Vec2 box;
+        float expected;  // the size drawn; 0: the largest that fits, below 78
+    };
+    const Case cases[] = {
+        {"fits as it is", "VODKA", 30, {490, 110}, 78},
+        {"fixed size overflows", "COSMOPOLITAN", 0, {490, 110}, 78},
+        {"long word shrinks", "COSMOPOLITAN", 30, {490, 110}, 0},
+        {"two words stay on one line", "TOM COLLINS", 30, {490, 110}, 0},
+        {"stops at the minimum", "COSMOPOLITAN", 60, {300, 110}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Text label;
+        label.text = c.text;
+        label.fontSize = 78;
+        label.minFontSize = c.minFontSize;
+        const std::vector<engine::TextRun> runs = engine::LabelRuns(label, faces, c.box);
+        ASSERT_EQ(runs.size(), 1u);
+        if (c.expected > 0) {
+            EXPECT_FLOAT_EQ(runs[0].size, c.expected);
+            continue;
+        }
+        EXPECT_LT(runs[0].size, 78);
+        EXPECT_GE(runs[0].size, c.minFontSize);
+        const engine::Vec2 drawn = engine::MeasureText(runs, faces, c.box.x);
+        EXPECT_LE(drawn.x, c.box.x);
+        EXPECT_LE(drawn.y, c.box.y);
+        std::vector<engine::TextRun> larger = runs;
+        larger[0].size *= 1.01f;
+        const engine::Vec2 tooLarge = engine::MeasureText(larger, faces, c.box.x);
+        EXPECT_TRUE(tooLarge.x > c.box.x || tooLarge.y > c.box.y);
+    }
 }
 
 // The outline is smoothed over one screen pixel: text twice the size, or drawn by a widget
