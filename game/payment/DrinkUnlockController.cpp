@@ -7,6 +7,7 @@
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Node.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -49,13 +50,20 @@ void DrinkUnlockController::OnActivate() {
         unlockButton->GetNode().SetActive(false);
         target = {unlockButton->AnchorMin(), unlockButton->AnchorMax()};
     } else {
-        unlockButton->GetNode().SetActive(true);
+        unlockButton->GetNode().SetActive(UnlockButtonActs());
     }
     PlaceAt(*skipButton, target);
     PlaceAt(*skipButtonBgEffect, target);
     VisualEffectManager::Instance->EnableDrinkUnlockImageEffects(
         unlockButton->GetNode().ActiveSelf());
     barAnimator->SetEnabled(true);
+}
+
+// The game gives the unlock button no operation; it is shown only where the authored data
+// binds one to it, so the panel never offers a control that does nothing.
+bool DrinkUnlockController::UnlockButtonActs() const {
+    const auto* button = unlockButton->GetNode().GetComponent<engine::Button>();
+    return button && !button->onClick.empty();
 }
 
 void DrinkUnlockController::PlaceAt(engine::RectTransform& rect, const Placement& placement) {

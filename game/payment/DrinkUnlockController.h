@@ -40,6 +40,7 @@ public:
     void OnActivate() override;
 
 private:
+    bool UnlockButtonActs() const;
     static void PlaceAt(engine::RectTransform& rect, const Placement& placement);
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
 #include "platform/files/DataFolders.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
@@ -141,6 +143,23 @@ TEST_F(AutoplayEndToEnd, AStepThatNeverComesStopsThePlayNamingIt) {
         EXPECT_NE(std::string(error.what()).find("card"), std::string::npos) << error.what();
     }
     EXPECT_TRUE(services.empty());
+}
+
+// A button on the screen that a press cannot act on would leave the player tapping at
+// nothing: at every step of a day, each live button has an operation bound to it.
+TEST_F(AutoplayEndToEnd, EveryButtonShownAtEachStepDoesSomething) {
+    std::set<std::string> steps;
+    autoplay::PlayOptions options;
+    options.onStep = [&](std::string_view step) {
+        steps.insert(std::string(step));
+        for (engine::Component* component : engine->LiveOrder()) {
+            const auto* button = dynamic_cast<engine::Button*>(component);
+            if (!button || !button->interactable) continue;
+            EXPECT_FALSE(button->onClick.empty()) << button->GetNode().Path() << " at " << step;
+        }
+    };
+    Play(1, std::move(options));
+    EXPECT_TRUE(steps.count("unlock"));
 }
 
 }  // namespace

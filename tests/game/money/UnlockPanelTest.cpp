@@ -8,6 +8,7 @@
 #include "game/payment/DrinkUnlockBarAnimator.h"
 #include "game/payment/DrinkUnlockController.h"
 #include "game/payment/DrinkUnlockedTextController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -80,7 +81,8 @@ TEST_F(UnlockPanel, EachOpeningRaisesTheProgressAndPlacesTheButtons) {
         EXPECT_EQ(data->AllDrinks[drink].procces, c.progress);
         EXPECT_EQ(data->AllDrinks[drink].locked, !c.unlocked);
         EXPECT_EQ(Locked(drink), !c.unlocked);
-        EXPECT_EQ(panel.unlockButton->GetNode().ActiveSelf(), !c.unlocked);
+        // The authored unlock button has no action, so it is never offered.
+        EXPECT_FALSE(panel.unlockButton->GetNode().ActiveSelf());
         const game::DrinkUnlockController::Placement own = panel.skipButtonStartRect;
         const engine::Vec2 min = c.unlocked ? panel.unlockButton->AnchorMin() : own.anchorMin;
         const engine::Vec2 max = c.unlocked ? panel.unlockButton->AnchorMax() : own.anchorMax;
@@ -97,6 +99,32 @@ TEST_F(UnlockPanel, EachOpeningRaisesTheProgressAndPlacesTheButtons) {
         EXPECT_EQ(UnlockedText()->ActiveSelf(), c.unlocked);
         Frames(30);
         EXPECT_NEAR(Bar().proccesBar->FillAmount(), c.fill, 0.02f);  // stopped
+    }
+}
+
+// Below 100 points the unlock button shows only where the authored data gives a press on it
+// an operation; at 100 it goes either way and the skip button takes its place.
+TEST_F(UnlockPanel, TheUnlockButtonIsOfferedOnlyWithAnAction) {
+    struct Case {
+        int start;
+        bool bound;
+        bool shown;
+    };
+    for (Case c : {Case{0, false, false}, Case{0, true, true}, Case{75, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.bound ? " bound" : " unbound"));
+        UnlockAll();
+        data->AllDrinks[4].locked = true;
+        data->AllDrinks[4].procces = c.start;
+        data->dailyCustomer = 2;
+        OrderAt(6);
+        auto& button = *Controller().unlockButton->GetNode().GetComponent<engine::Button>();
+        button.onClick.clear();
+        if (c.bound) {
+            button.onClick.push_back({&CanvasController::Instance->GetNode(), "CanvasController",
+                                      "DrinkUnlockUiSkipButton"});
+        }
+        ASSERT_TRUE(ServeUntilPanel());
+        EXPECT_EQ(button.GetNode().ActiveSelf(), c.shown);
     }
 }
 
@@ -167,7 +195,6 @@ TEST_F(UnlockPanel, TheNextOpeningPutsTheSkipButtonBackAndShowsNoUnlockedText) {
     ASSERT_TRUE(ServeUntilPanel());
     EXPECT_EQ(GameManager::drinkToUnlock, second);
     game::DrinkUnlockController& panel = Controller();
-    EXPECT_TRUE(panel.unlockButton->GetNode().ActiveSelf());
     EXPECT_TRUE(SamePlace(*panel.skipButton, panel.skipButtonStartRect.anchorMin,
                           panel.skipButtonStartRect.anchorMax));
     FillFrames();
