@@ -1,7 +1,9 @@
 #include "apps/bartender/autoplay/BarView.h"
 
 #include <cctype>
+#include <charconv>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
@@ -15,6 +17,15 @@ namespace autoplay {
 namespace {
 
 constexpr size_t kGlassOwnChildren = 4;  // masker, liquid, ice detector, lemon section
+
+// The whole text as one decimal number, or nothing.
+std::optional<int64_t> WholeNumber(std::string_view text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -76,6 +87,16 @@ std::optional<int> BarView::Number(const engine::Node& node) {
         if (value > 1'000'000'000) return std::nullopt;
     }
     return static_cast<int>(value);
+}
+
+std::optional<int64_t> BarView::Whole(const engine::Node& node) {
+    return WholeNumber(Label(node));
+}
+
+std::optional<int64_t> BarView::Dollars(const engine::Node& node) {
+    const std::string text = Label(node);
+    if (text.empty() || text.back() != '$') return std::nullopt;
+    return WholeNumber(std::string_view(text).substr(0, text.size() - 1));
 }
 
 bool BarView::CameraMoving() const {

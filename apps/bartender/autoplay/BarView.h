@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,10 @@ public:
     static std::string Label(const engine::Node& node);
     // The first whole number in a label ("Price: 12$" reads 12, "07" reads 7).
     static std::optional<int> Number(const engine::Node& node);
+    // A label that is one whole number, maybe negative ("07" reads 7, "-05" reads -5).
+    static std::optional<int64_t> Whole(const engine::Node& node);
+    // A money label: a whole number followed by "$" ("-50$" reads -50).
+    static std::optional<int64_t> Dollars(const engine::Node& node);
 
     bool CameraMoving() const;
     // The order panel's slot whose button reacts and whose name reads `drink`.

@@ -72,7 +72,7 @@ PlaySummary ScriptedPlayer::Play() {
         ++m_summary.days;
         if (day + 1 < m_options.days) StartNextDay();
     }
-    m_summary.totalMoney = BarView::Number(*m_view->moneyText).value_or(0);
+    m_summary.totalMoney = Money("day end");
     m_summary.frames = m_engine.Clock().FrameCount() - startFrame;
     m_summary.simSeconds = static_cast<double>(m_summary.frames) * kFrameSeconds;
     return m_summary;
@@ -129,11 +129,15 @@ void ScriptedPlayer::PlayService() {
 ServiceRecord ScriptedPlayer::TakeOrder() {
     ServiceRecord record;
     record.drink = BarView::Label(*m_view->bubbleDrinkText);
-    record.day = BarView::Number(*m_view->dayText).value_or(0);
+    const std::optional<int64_t> day = BarView::Whole(*m_view->dayText);
+    if (!day)
+        throw StuckError("order",
+                         "the day label reads \"" + BarView::Label(*m_view->dayText) + "\"");
+    record.day = static_cast<int32_t>(*day);
     record.customer = game::GameManager::remainingCustomers - 1;
     record.kind =
         game::GameManager::currentCustomer ? game::GameManager::currentCustomer->sipiciesID : -1;
-    record.totalMoney = BarView::Number(*m_view->moneyText).value_or(0);
+    record.totalMoney = Money("order");
     m_current = record;
     Step("order");
     engine::Node* slot = m_view->SlotOf(record.drink);
@@ -286,7 +290,7 @@ void ScriptedPlayer::CollectCoins(ServiceRecord& record) {
             [&] { return BarView::Shown(m_view->earnedMoney) && m_view->CoinsFlying(); });
     Step("coins");
     WaitFor("coins", "the last coin to land", [&] { return !BarView::Shown(m_view->earnedMoney); });
-    const int32_t money = BarView::Number(*m_view->moneyText).value_or(0);
+    const int64_t money = Money("coins");
     record.earned = money - record.totalMoney;
     record.totalMoney = money;
 }
@@ -342,6 +346,14 @@ void ScriptedPlayer::Tap(const engine::Node& node) {
 
 void ScriptedPlayer::Step(const char* step) {
     if (m_options.onStep) m_options.onStep(step);
+}
+
+int64_t ScriptedPlayer::Money(const char* step) const {
+    const std::optional<int64_t> money = BarView::Dollars(*m_view->moneyText);
+    if (!money)
+        throw StuckError(
+            step, "the money label reads \"" + BarView::Label(*m_view->moneyText) + "\"" + Where());
+    return *money;
 }
 
 std::optional<engine::Vec2> ScriptedPlayer::OnScreen(engine::Vec3 world) const {

@@ -27,8 +27,8 @@ struct ServiceRecord {
     std::string drink;     // the speech bubble's drink
     int32_t kind = 0;      // the order's drink kind
     int32_t price = 0;     // the terminal's price label
-    int32_t earned = 0;    // what the coins added to the money label
-    int32_t totalMoney = 0;
+    int64_t earned = 0;    // what the coins added to the money label
+    int64_t totalMoney = 0;
     bool devServed = false;  // served by the developer shortcut (a kind without a station)
 };
 
@@ -36,7 +36,7 @@ struct PlaySummary {
     int32_t days = 0;
     int32_t served = 0;
     int64_t income = 0;
-    int32_t totalMoney = 0;
+    int64_t totalMoney = 0;
     uint64_t frames = 0;
     double simSeconds = 0;
 };
@@ -104,6 +104,8 @@ private:
     std::optional<engine::Vec2> OnScreen(engine::Vec3 world) const;
     engine::Vec3 DropPointAbove(const engine::Node& glass) const;
     std::string Where() const;
+    // The money label as it reads now; a label that is no amount stops the play at `step`.
+    int64_t Money(const char* step) const;
 
     engine::Engine& m_engine;
     PlayOptions m_options;

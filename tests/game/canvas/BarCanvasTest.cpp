@@ -177,6 +177,8 @@ TEST_F(BarCanvasTest, DayEndPanelShowsTheComingDayAndTheIncome) {
                                            {9, 27, "10", "27$"},
                                            {41, 1500, "42", "1500$"},
                                            {0, 5, "01", "5$"},
+                                           {-5, -3, "-04", "-3$"},
+                                           {INT32_MIN, 0, "-2147483647", "0$"},
                                            {INT32_MAX, 12, "2147483647", "12$"}}) {
         data->day = c.day;
         GameManager::totalDailyIncome = c.income;

@@ -145,6 +145,37 @@ TEST_F(AutoplayEndToEnd, AStepThatNeverComesStopsThePlayNamingIt) {
     EXPECT_TRUE(services.empty());
 }
 
+// A damaged or edited save may hold a day below 1 and any amount of money: the player reads
+// the labels as they are shown, and the money still adds up coin by coin.
+TEST_F(AutoplayEndToEnd, OutOfRangeDayAndMoneyReadExactlyAndAddUp) {
+    struct Case {
+        int32_t day;
+        int32_t money;
+    };
+    for (Case c : {Case{-5, -50}, Case{0, -1}, Case{12, 1'500'000'000}}) {
+        SCOPED_TRACE(std::to_string(c.day) + " / " + std::to_string(c.money));
+        game::RunState::Reset();
+        services.clear();
+        engine = std::make_unique<engine::Engine>();
+        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+        data->day = c.day;
+        data->totalMoney = c.money;
+        data->dailyCustomer = 2;
+        const autoplay::PlaySummary summary = Play(1);
+        ASSERT_EQ(services.size(), 2u);
+        int64_t money = c.money;
+        for (const ServiceRecord& s : services) {
+            EXPECT_EQ(s.day, c.day);
+            EXPECT_EQ(s.earned, s.price + data->extraMoneyPerOrder);
+            money += s.earned;
+            EXPECT_EQ(s.totalMoney, money);
+        }
+        EXPECT_EQ(summary.totalMoney, money);
+        EXPECT_EQ(data->totalMoney, money);
+        EXPECT_EQ(data->day, c.day + 1);
+    }
+}
+
 // A button on the screen that a press cannot act on would leave the player tapping at
 // nothing: at every step of a day, each live button has an operation bound to it.
 TEST_F(AutoplayEndToEnd, EveryButtonShownAtEachStepDoesSomething) {

@@ -57,7 +57,11 @@ TEST_F(DayCycle, DayAndMoneyLabels) {
         const char *dayText, *moneyText;
     };
     for (Case c : {Case{1, 0, "01", "0$"}, Case{9, 1500, "09", "1500$"}, Case{10, 7, "10", "7$"},
-                   Case{123, 42, "123", "42$"}}) {
+                   Case{123, 42, "123", "42$"},
+                   // Out of the game's range (a damaged save): shown as they are, sign first.
+                   Case{0, -1, "00", "-1$"}, Case{-5, -50, "-05", "-50$"},
+                   Case{INT32_MIN, INT32_MIN, "-2147483648", "-2147483648$"},
+                   Case{INT32_MAX, INT32_MAX, "2147483647", "2147483647$"}}) {
         SCOPED_TRACE(c.day);
         data->day = c.day;
         data->totalMoney = c.money;
