@@ -77,7 +77,8 @@ protected:
         auto* terminal =
             canvas.swippingMachineCanvas->GetComponent<game::SwippingMachineController>();
         texts[terminal->priceText] = {"Price: " + std::to_string(dearest) + "$"};
-        texts[terminal->screenText] = {std::to_string(dearest)};
+        // The price, and a long wrong entry (typing has no length limit).
+        texts[terminal->screenText] = {std::to_string(dearest), "1234567890123456"};
         texts[CanvasController::lemonShotText] = {"PERFECT", "GOOD", "RIDICULOUS"};
         return texts;
     }
