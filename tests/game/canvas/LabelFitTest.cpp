@@ -78,7 +78,7 @@ protected:
             canvas.swippingMachineCanvas->GetComponent<game::SwippingMachineController>();
         texts[terminal->priceText] = {"Price: " + std::to_string(dearest) + "$"};
         // The price, and a long wrong entry (typing has no length limit).
-        texts[terminal->screenText] = {std::to_string(dearest), "1234567890123456"};
+        texts[terminal->screenText] = {std::to_string(dearest), "123456789012345678901234"};
         texts[CanvasController::lemonShotText] = {"PERFECT", "GOOD", "RIDICULOUS"};
         return texts;
     }
