@@ -240,7 +240,7 @@ TEST_F(CardPaymentTest, ReleaseOverTheAreaPutsTheCardBackAndLeavingKeepsItWhereI
 }
 
 // Phone screens in drawing-buffer pixels: the desktop window's default, small and tall
-// phones at pixel ratios 1 to 3, and the largest portrait screen.
+// phones at pixel ratios 1 to 3, a tablet and the largest portrait screen.
 class SwipeOnScreenTest : public CardPaymentTest,
                           public ::testing::WithParamInterface<engine::Vec2> {};
 
@@ -279,7 +279,7 @@ TEST_P(SwipeOnScreenTest, OneUpwardSwipeStartedOnTheCardPays) {
 INSTANTIATE_TEST_SUITE_P(Screens, SwipeOnScreenTest,
                          ::testing::Values(Vec2{360, 640}, Vec2{450, 800}, Vec2{390, 844},
                                            Vec2{780, 1688}, Vec2{1170, 2532}, Vec2{720, 1280},
-                                           Vec2{1080, 2400}, Vec2{2160, 3840}),
+                                           Vec2{1080, 2400}, Vec2{768, 1024}, Vec2{2160, 3840}),
                          [](const ::testing::TestParamInfo<Vec2>& screen) {
                              return std::to_string(static_cast<int>(screen.param.x)) + "x" +
                                     std::to_string(static_cast<int>(screen.param.y));
