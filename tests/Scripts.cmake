@@ -1,0 +1,6 @@
+# The set-up scripts against stand-ins: the installer on fresh and half-installed machines,
+# and what ./play builds and starts.
+find_program(BASH_EXECUTABLE bash REQUIRED)
+foreach(script install-deps)
+  add_test(NAME script_${script} COMMAND ${BASH_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/${script}.test.sh)
+endforeach()
