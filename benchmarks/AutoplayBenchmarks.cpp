@@ -8,6 +8,7 @@
 
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameplayData.h"
+#include "game/core/RunState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/files/DataFolders.h"
@@ -21,7 +22,7 @@ constexpr uint64_t kSeed = 2024;
 class NewGame {
 public:
     NewGame() {
-        autoplay::ResetRunState();
+        game::RunState::Reset();
         std::random_device rd;
         m_saveDir =
             std::filesystem::temp_directory_path() / ("bartender-bench-" + std::to_string(rd()));
@@ -33,7 +34,7 @@ public:
     }
     ~NewGame() {
         engine.reset();
-        autoplay::ResetRunState();
+        game::RunState::Reset();
         std::error_code ec;
         std::filesystem::remove_all(m_saveDir, ec);
     }
