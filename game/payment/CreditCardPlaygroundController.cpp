@@ -57,8 +57,11 @@ void CreditCardPlaygroundController::OnPointerDown(const engine::PointerEvent& e
     m_Moveable = true;
 }
 
-void CreditCardPlaygroundController::OnPointerUp(const engine::PointerEvent&) {
+// Lifted over the area the card goes back; lifted after leaving it, the card stays where the
+// drag left it and the next press carries on from there.
+void CreditCardPlaygroundController::OnPointerUp(const engine::PointerEvent& event) {
     m_Moveable = false;
+    if (!event.over) return;
     creditCard->SetLocalPosition(startpos);
     creditCard->SetLocalRotation(engine::Quat::Euler(startRot));
 }

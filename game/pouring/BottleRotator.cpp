@@ -119,12 +119,13 @@ void BottleRotator::OnPointerDown(const engine::PointerEvent& event) {
     bottle->SetLocalRotation(startRot);
 }
 
-// An unfinished tilt springs back.
+// An unfinished tilt springs back, wherever the finger lifts.
 void BottleRotator::OnPointerUp(const engine::PointerEvent&) {
     m_Rotatable = false;
     bottle->SetLocalRotation(startRot);
 }
 
+// The tilt stops where it is; the release to come springs it back.
 void BottleRotator::OnPointerLeave(const engine::PointerEvent&) {
     m_Rotatable = false;
 }

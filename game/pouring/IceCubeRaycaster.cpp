@@ -105,17 +105,8 @@ void IceCubeRaycaster::OnFrame() {
     ice->MovePosition(positionFromCam);
 }
 
+// The cube is held until the finger lifts, over the control or not: then it falls.
 void IceCubeRaycaster::OnPointerUp(const engine::PointerEvent&) {
-    ReleaseIce();
-}
-
-// The press ended off the control (off the screen or under another control): the cube
-// is let go as on a release, so it cannot stay held with no release to come.
-void IceCubeRaycaster::OnPointerLeave(const engine::PointerEvent&) {
-    ReleaseIce();
-}
-
-void IceCubeRaycaster::ReleaseIce() {
     if (!ice) return;
     m_IceSelected = false;
     ice->SetUseGravity(true);

@@ -50,13 +50,11 @@ public:
     void OnDestroy() override;
     void OnPointerDown(const engine::PointerEvent& event) override;
     void OnPointerUp(const engine::PointerEvent& event) override;
-    void OnPointerLeave(const engine::PointerEvent& event) override;
 
 private:
     // The cube a press at `screenPoint` takes, or nullptr.
     engine::RigidBody* PickIce(engine::Vec2 screenPoint);
     engine::RigidBody* TakeNewCube(engine::Node& iceSource);
-    void ReleaseIce();
 };
 
 }  // namespace game

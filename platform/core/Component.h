@@ -17,12 +17,14 @@ class SequenceScheduler;
 struct PointerEvent {
     Vec2 position;
     int pointerId = 0;
+    // On a release: whether the finger was lifted over the node that took the press.
+    bool over = true;
 };
 
 // Base of every component. The engine calls the hooks following the lifecycle rules:
 // creation once at the node's first activation, activation whenever it becomes enabled
-// on an active node, first frame once before its first per-frame step; per-frame,
-// fixed-step and pointer calls only while enabled on an active node.
+// on an active node, first frame once before any per-frame, fixed-step or pointer call;
+// those calls only while enabled on an active node.
 class Component {
 public:
     Component() = default;

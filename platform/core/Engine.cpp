@@ -201,25 +201,38 @@ std::vector<Component*> Engine::Snapshot() {
     return LiveOrder();
 }
 
+bool Engine::ReadyForCall(Component& component) {
+    if (component.IsLive() && !component.m_firstFrameDone) {
+        component.m_firstFrameDone = true;
+        component.OnFirstFrame();
+    }
+    return component.IsLive();
+}
+
+void Engine::RunFirstFrameSteps() {
+    for (Component* c : Snapshot())
+        ReadyForCall(*c);
+}
+
 void Engine::RunFixedStep() {
     for (Component* c : Snapshot())
-        if (c->IsLive()) c->OnFixedStep();
+        if (ReadyForCall(*c)) c->OnFixedStep();
     RunHooks(FramePhase::Physics);
 }
 
+// Components that became live since the frame began have their first-frame steps first,
+// all of them, before any per-frame step.
 void Engine::RunFrameSteps() {
     std::vector<Component*> order = Snapshot();
     for (Component* c : order)
-        if (c->IsLive() && !c->m_firstFrameDone) {
-            c->m_firstFrameDone = true;
-            c->OnFirstFrame();
-        }
+        ReadyForCall(*c);
     for (Component* c : order)
-        if (c->IsLive() && c->m_firstFrameDone) c->OnFrame();
+        if (ReadyForCall(*c)) c->OnFrame();
 }
 
 void Engine::RunFrame(float realSeconds) {
     int steps = m_clock.BeginFrame(realSeconds);
+    RunFirstFrameSteps();
     for (int i = 0; i < steps; ++i)
         RunFixedStep();
     RunHooks(FramePhase::Input);

@@ -81,6 +81,10 @@ public:
 
     // Every live component in callback order; rebuilt when the tree changes.
     const std::vector<Component*>& LiveOrder();
+    // True when the component is live and may take a call, after giving it its first-frame
+    // step if it has not had it (that step may deactivate it). Every fixed-step, pointer and
+    // per-frame call goes through here, so none reaches a component before that step.
+    bool ReadyForCall(Component& component);
     void MarkTreeChanged() { m_treeDirty = true; }
 
 private:
@@ -88,6 +92,7 @@ private:
     friend class Component;
 
     void AdoptRoot(std::unique_ptr<Node> node);
+    void RunFirstFrameSteps();
     void RunFixedStep();
     void RunFrameSteps();
     void RunHooks(FramePhase phase);

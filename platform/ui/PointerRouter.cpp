@@ -48,15 +48,17 @@ Button* NearestButton(Node* node) {
 
 using Handler = void (Component::*)(const PointerEvent&);
 
-// Every live component of the node, each checked again just before its call: an earlier
-// handler may have deactivated the node.
-void Deliver(Node& node, Handler handler, const PointerChange& change) {
+// Every live component of the node, each checked again just before its call (an earlier
+// handler may have deactivated the node); one that has not had its first-frame step has it
+// first.
+void Deliver(Node& node, Handler handler, const PointerChange& change, bool over = true) {
     std::vector<Component*> components;
     for (const auto& c : node.Components())
         components.push_back(c.get());
-    const PointerEvent event{change.position, change.pointerId};
+    const PointerEvent event{change.position, change.pointerId, over};
+    Engine& engine = node.GetEngine();
     for (Component* c : components)
-        if (c->IsLive()) (c->*handler)(event);
+        if (engine.ReadyForCall(*c)) (c->*handler)(event);
 }
 
 }  // namespace
@@ -153,10 +155,11 @@ void PointerRouter::Up(const PointerChange& change) {
     const Press press = m_press;
     m_press = {};
     Graphic* over = Raycast(change.position);
-    if (press.receiver && !press.left) {
+    if (press.receiver) {
         const bool onIt = over && &over->GetNode() == &press.receiver->GetNode();
-        Deliver(press.receiver->GetNode(),
-                onIt ? &Component::OnPointerUp : &Component::OnPointerLeave, change);
+        if (!onIt && !press.left)
+            Deliver(press.receiver->GetNode(), &Component::OnPointerLeave, change, false);
+        Deliver(press.receiver->GetNode(), &Component::OnPointerUp, change, onIt);
     }
     if (press.button && over && NearestButton(&over->GetNode()) == press.button)
         press.button->Click();

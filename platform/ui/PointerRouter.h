@@ -19,10 +19,11 @@ class Node;
 //   tree order, later on top) is hit; every live component on its node gets OnPointerDown.
 //   That node stays the receiver of the press.
 // - Move while pressed: when the receiver is no longer the top-most target under the pointer
-//   (the pointer moved off it, or off the screen), its components get OnPointerLeave once;
-//   that ends the press for them.
-// - Up: if the press has not left, the receiver gets OnPointerUp when released over it, or
-//   OnPointerLeave when released elsewhere; a release after a leave delivers nothing.
+//   (the pointer moved off it, or off the screen), its components get OnPointerLeave once.
+//   The press goes on: the receiver still gets its release.
+// - Up: the receiver gets OnPointerUp wherever the pointer is lifted, with `over` saying
+//   whether it was lifted over it; lifted elsewhere without having left, it gets
+//   OnPointerLeave first. So each control chooses what a release off it means.
 // - Click: the nearest live Button at or above the hit node at the press is clicked when the
 //   release is over the same button and it is interactable at both ends.
 //

@@ -160,16 +160,20 @@ TEST_F(IcePickingTest, HeldCubeFollowsThePointerAtTheDragDepthUntilReleased) {
     EXPECT_LT(cube->WorldPosition().y, expected.y - 0.5f);
 }
 
-TEST_F(IcePickingTest, LeavingTheControlLetsTheCubeGo) {
+TEST_F(IcePickingTest, LeavingTheControlKeepsTheCubeUntilTheRelease) {
     engine::Node* source = Target(11, 3, false);
     driver->Press(kMiddle);
     driver->Frames(1);
     ASSERT_TRUE(IceCubeRaycaster::m_IceSelected);
     driver->MoveTo({-50, 640});  // off the screen
     driver->Frames(1);
-    EXPECT_FALSE(IceCubeRaycaster::m_IceSelected);
-    EXPECT_TRUE(source->Child(0)->GetComponent<engine::RigidBody>()->useGravity);
+    EXPECT_TRUE(IceCubeRaycaster::m_IceSelected);
+    auto* cube = source->Child(0)->GetComponent<engine::RigidBody>();
+    EXPECT_FALSE(cube->useGravity);
     driver->Release({-50, 640});
+    driver->Frames(1);
+    EXPECT_FALSE(IceCubeRaycaster::m_IceSelected);
+    EXPECT_TRUE(cube->useGravity);
     driver->Frames(30);
     // Once the first cube has fallen out of the way, the next press takes another.
     driver->Press(kMiddle);

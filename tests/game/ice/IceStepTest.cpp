@@ -18,6 +18,7 @@
 #include "platform/core/Node.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/game/service/BarFixture.h"
 
@@ -220,6 +221,35 @@ TEST_F(IceStep, CountsOnlyCubesThatEnterWhileNoneIsHeldAndCountsEveryEntry) {
     ASSERT_TRUE(CountReaches(2));
     EXPECT_EQ(CubesInGlass().size(), 1u);
     EXPECT_TRUE(IcePicking()->ActiveSelf());
+}
+
+// A cube dragged off the screen stays held; brought back above the glass and let go there,
+// it falls in and counts.
+TEST_F(IceStep, ACubeStaysHeldOffTheControlUntilTheFingerLifts) {
+    OpenIceStep();
+    const Vec2 source = SourcePoint();
+    driver->Press(source);
+    Frames(1);
+    ASSERT_TRUE(IceCubeRaycaster::m_IceSelected);
+    engine::RigidBody* held = IceCubeRaycaster::Instance->ice;
+    // Above the top of the screen: the control is left.
+    driver->MoveTo({source.x, engine::Screen::Of(*engine).Size().y + 10});
+    Frames(5);
+    EXPECT_TRUE(IceCubeRaycaster::m_IceSelected);
+    EXPECT_EQ(IceCubeRaycaster::Instance->ice, held);
+    EXPECT_FALSE(held->useGravity);
+    const Vec2 drop = Screen(DropPoint());
+    for (int i = 1; i <= 12; ++i) {
+        driver->MoveTo(source + (drop - source) * (static_cast<float>(i) / 12));
+        Frames(1);
+    }
+    EXPECT_TRUE(IceCubeRaycaster::m_IceSelected);
+    driver->Release(drop);
+    Frames(1);
+    EXPECT_FALSE(IceCubeRaycaster::m_IceSelected);
+    EXPECT_TRUE(held->useGravity);
+    ASSERT_TRUE(CountReaches(1));
+    EXPECT_EQ(CubesInGlass().back(), &held->GetNode());
 }
 
 TEST_F(IceStep, PressesOffTheIceTakeNothing) {

@@ -285,6 +285,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, SwipeOnScreenTest,
                                     std::to_string(static_cast<int>(screen.param.y));
                          });
 
+// Dragged off the area, brought back over it and lifted there: the card goes back as on any
+// release over the area.
+TEST_F(CardPaymentTest, LiftedOverTheAreaAfterLeavingItTheCardGoesBack) {
+    OpenTerminal();
+    OpenSwipeArea();
+    const float startZ = Card()->LocalPosition().z;
+    const Vec2 from = SwipeStart();
+    PressAndMove(from, SwipeLength() * 0.5f, 5);
+    ASSERT_GT(Card()->LocalPosition().z, startZ + 0.01f);
+    driver->MoveTo({2, from.y});
+    driver->Frames();
+    driver->MoveTo(from);
+    driver->Frames();
+    driver->Release(from);
+    driver->Frames();
+    EXPECT_NEAR(Card()->LocalPosition().z, startZ, 1e-5f);
+    EXPECT_TRUE(SwipeArea()->ActiveSelf());
+}
+
 struct StationCase {
     int32_t orderedKind;  // the only kind left unlocked, so the customer orders it
     int32_t paidKind;     // the kind when the swipe completes

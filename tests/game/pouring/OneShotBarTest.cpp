@@ -136,4 +136,32 @@ TEST_F(OneShotBarTest, HighlightedBottleIsPickedAndTiltedThenFillsTheGlassInItsC
     EXPECT_EQ(game::TutorialCanvasContoller::Instance->tutorialID, 4);
 }
 
+// Dragged off the screen and lifted there, an unfinished tilt still springs back.
+TEST_F(OneShotBarTest, AnUnfinishedTiltSpringsBackWhereverTheFingerLifts) {
+    PickBottle();
+    const engine::Quat start = game::BottleRotator::Instance->startRot;
+    const Vec2 screen = engine::Screen::Of(*engine).Size();
+    Vec2 at{screen.x / 2, screen.y * 0.7f};
+    driver->Press(at);
+    driver->Frames();
+    for (int i = 0; i < 10; ++i) {
+        at.y -= 3;
+        driver->MoveTo(at);
+        driver->Frames();
+    }
+    const engine::Quat tilted = OrderBottle().LocalRotation();
+    EXPECT_GT(engine::Angle(engine::Normalized(start), tilted), 2.0f);
+    // Off the screen the control is left: the tilt stops where it is.
+    const Vec2 off{-20, at.y};
+    driver->MoveTo(off);
+    driver->Frames();
+    EXPECT_FALSE(game::BottleRotator::Instance->m_Rotatable);
+    EXPECT_EQ(OrderBottle().LocalRotation(), tilted);
+    driver->Release(off);
+    driver->Frames();
+    EXPECT_EQ(OrderBottle().LocalRotation(), start);
+    EXPECT_TRUE(game::BottleRotator::Instance->GetNode().ActiveSelf());
+    EXPECT_FALSE(Stream().ActiveSelf());
+}
+
 }  // namespace

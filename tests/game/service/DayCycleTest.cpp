@@ -5,8 +5,13 @@
 #include "game/core/CostumerController.h"
 #include "game/core/DayEndController.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
+#include "game/pouring/BottleRotator.h"
 #include "game/pouring/OneShotDrinkCounter.h"
 #include "platform/animation/CharacterStateMachine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
@@ -154,6 +159,40 @@ TEST_F(DayCycle, PlayButtonStartsTheFirstDayAndTheNextDaySkipsIt) {
     Frames(2);  // the reload, then the new bar's first frame
     EXPECT_FALSE(data->m_FirstOpen);
     EXPECT_FALSE(game::CanvasController::Instance->playButton->ActiveSelf());
+    EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
+}
+
+// The tilt control lies over the whole bar until its first-frame step hides it: a tap while
+// the bar loads reaches the bar only after that step, so it finds the control gone.
+TEST_F(DayCycle, ATapDuringTheBarsFirstFrameFindsTheTiltControlHidden) {
+    engine->LoadSceneNow(1);
+    const engine::Vec2 middle = engine::Screen::Of(*engine).Size() * 0.5f;
+    engine::Graphic* hit = engine::PointerRouter::Of(*engine).Raycast(middle);
+    ASSERT_NE(hit, nullptr);
+    ASSERT_EQ(&hit->GetNode(), &game::BottleRotator::Instance->GetNode());
+    engine::UiDriver(*engine).Tap(middle);
+    EXPECT_FALSE(game::BottleRotator::Instance->GetNode().ActiveSelf());
+    EXPECT_TRUE(GameManager::Instance->customers.back()->ActiveSelf());
+}
+
+// A second tap on the next-day button lands in the new bar's first frame.
+TEST_F(DayCycle, AQuickSecondTapOnTheNextDayButtonStartsTheDayOnce) {
+    UnlockAll();
+    data->dailyCustomer = 1;
+    data->day = 4;
+    StartDay();
+    ASSERT_TRUE(WaitForOrder());
+    ServeAndCount();
+    Frames(2);
+    engine::UiDriver ui(*engine);
+    const std::optional<engine::Rect> button =
+        ui.ScreenRect("Canvas/Overlay/DayEndPanel/Card/NextDayButton");
+    ASSERT_TRUE(button.has_value());
+    ui.Tap(button->Center());
+    ui.Tap(button->Center());
+    EXPECT_EQ(data->day, 5);
+    EXPECT_FALSE(game::BottleRotator::Instance->GetNode().ActiveSelf());
+    EXPECT_FALSE(game::CanvasController::endDayObject->ActiveSelf());
     EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
 }
 

@@ -112,6 +112,38 @@ TEST_F(LifecycleTest, ActivatingFromInsideAnActivationIsSafe) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"activator", "b:create", "b:activate"}));
 }
 
+// Logs its first-frame, fixed and per-frame steps; its first fixed step shows `wake`, which
+// so becomes live in the middle of the frame.
+class StepProbe : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo& t) { t.Field("wake", &StepProbe::wake); }
+    engine::Node* wake = nullptr;
+
+    void Log(const std::string& what) { g_log.push_back(GetNode().Name() + ":" + what); }
+    void OnFirstFrame() override { Log("first"); }
+    void OnFixedStep() override {
+        Log("fixed");
+        if (wake) wake->SetActive(true);
+        wake = nullptr;
+    }
+    void OnFrame() override { Log("frame"); }
+};
+ENGINE_REGISTER_COMPONENT(StepProbe)
+
+// No fixed step reaches a component before its first-frame step: neither one live when the
+// frame begins, nor one that becomes live between two fixed steps of the frame.
+TEST_F(LifecycleTest, FirstFrameStepComesBeforeAnyFixedStep) {
+    engine.Clock().SetFixedStepTime(1.0f / 64);
+    engine::Node* a = engine.CreateNode("a");
+    engine::Node* b = engine.CreateNode("b");
+    b->SetActive(false);
+    b->AddComponent<StepProbe>();
+    a->AddComponent<StepProbe>()->wake = b;
+    engine.RunFrame(1.0f / 32);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a:first", "a:fixed", "a:fixed", "b:first",
+                                               "b:fixed", "a:frame", "b:frame"}));
+}
+
 // Destroys its own node in its per-frame step.
 class SelfDestroyer : public engine::Component {
 public:

@@ -18,7 +18,8 @@ using engine::Vec2;
 
 std::vector<std::string> g_log;
 
-// Logs the pointer events of its node, and clicks bound to Ping.
+// Logs the pointer events of its node ("up" over it, "up off" elsewhere), its first-frame
+// step and clicks bound to Ping; a click shows `showOnClick`.
 class PointerProbe : public engine::Component {
 public:
     static void Describe(engine::TypeInfo& t) {
@@ -26,13 +27,20 @@ public:
         t.Operation("Ping", &PointerProbe::Ping);
     }
     bool hideOnDown = false;
-    void Ping() { Log("click"); }
+    engine::Node* showOnClick = nullptr;
+    void Ping() {
+        Log("click");
+        if (showOnClick) showOnClick->SetActive(true);
+    }
     void Log(const std::string& what) { g_log.push_back(GetNode().Name() + ":" + what); }
+    void OnFirstFrame() override { Log("first"); }
     void OnPointerDown(const engine::PointerEvent&) override {
         Log("down");
         if (hideOnDown) GetNode().SetActive(false);
     }
-    void OnPointerUp(const engine::PointerEvent&) override { Log("up"); }
+    void OnPointerUp(const engine::PointerEvent& event) override {
+        Log(event.over ? "up" : "up off");
+    }
     void OnPointerLeave(const engine::PointerEvent&) override { Log("leave"); }
 };
 ENGINE_REGISTER_COMPONENT(PointerProbe)
@@ -89,6 +97,8 @@ protected:
         assets.Write("scenes/scenes.json", R"(["Ui"])");
         assets.Write("scenes/Ui.json", kScene);
         engine.LoadSceneNow(0);
+        engine.RunFrame(1.0f / 60);
+        g_log.clear();
     }
 
     struct Step {
@@ -123,19 +133,19 @@ TEST_F(PointerRoutingTest, EventTables) {
         {"tap", {{Step::Down, kLeft}, {Step::Up, kLeft}}, {"Left:down", "Left:up", "Left:click"}},
         {"press drag off release",
          {{Step::Down, kLeft}, {Step::Move, {90, 640}}, {Step::Move, kBack}, {Step::Up, kBack}},
-         {"Left:down", "Left:leave"}},
-        {"drag off and back onto the button clicks without an up",
+         {"Left:down", "Left:leave", "Left:up off"}},
+        {"drag off and back onto the button: released over it, and a click",
          {{Step::Down, kLeft}, {Step::Move, kBack}, {Step::Move, kLeft}, {Step::Up, kLeft}},
-         {"Left:down", "Left:leave", "Left:click"}},
-        {"release elsewhere without a move",
+         {"Left:down", "Left:leave", "Left:up", "Left:click"}},
+        {"release elsewhere without a move leaves first",
          {{Step::Down, kLeft}, {Step::Up, kBack}},
-         {"Left:down", "Left:leave"}},
+         {"Left:down", "Left:leave", "Left:up off"}},
         {"the later sibling is on top",
          {{Step::Down, kOverlap}, {Step::Up, kOverlap}},
          {"Overlap:down", "Overlap:up"}},
         {"dragging under a sibling on top leaves",
          {{Step::Down, kLeft}, {Step::Move, kOverlap}, {Step::Up, kOverlap}},
-         {"Left:down", "Left:leave"}},
+         {"Left:down", "Left:leave", "Left:up off"}},
         {"a label leaves the press to its button",
          {{Step::Down, kLabel}, {Step::Up, kLabel}},
          {"Left:down", "Left:up", "Left:click"}},
@@ -148,9 +158,12 @@ TEST_F(PointerRoutingTest, EventTables) {
         {"the higher sort order is on top",
          {{Step::Down, kTop}, {Step::Up, kTop}},
          {"Top:down", "Top:up"}},
-        {"full-screen control left by going off the screen",
+        {"full-screen control left by going off the screen, released back on it",
          {{Step::Down, kBack}, {Step::Move, {360, -5}}, {Step::Move, kBack}, {Step::Up, kBack}},
-         {"Back:down", "Back:leave"}},
+         {"Back:down", "Back:leave", "Back:up"}},
+        {"released off the screen",
+         {{Step::Down, kBack}, {Step::Move, {360, -5}}, {Step::Up, {360, -5}}},
+         {"Back:down", "Back:leave", "Back:up off"}},
         {"a press off the screen hits nothing",
          {{Step::Down, {-1, 640}}, {Step::Move, kLeft}, {Step::Up, kLeft}},
          {}},
@@ -201,6 +214,21 @@ TEST_F(PointerRoutingTest, AReceiverHiddenDuringItsPressDropsOut) {
     EXPECT_EQ(Play({{Step::Down, kBack}, {Step::Up, kBack}}), (S{"Back:down", "Back:up"}));
 }
 
+// A click shows a node, and a press in the same Input phase lands on it: the node has its
+// first-frame step before that press.
+TEST_F(PointerRoutingTest, ANodeShownMidFrameHasItsFirstFrameStepBeforeItsFirstPress) {
+    engine.FindNode("Canvas/Left")->GetComponent<PointerProbe>()->showOnClick =
+        engine.FindNode("Canvas/Hidden");
+    engine::Input& input = engine::Input::Of(engine);
+    input.InjectPointerDown(engine::kMousePointer, kLeft);
+    input.InjectPointerUp(engine::kMousePointer, kLeft);
+    input.InjectPointerDown(engine::kMousePointer, kHidden);
+    input.InjectPointerUp(engine::kMousePointer, kHidden);
+    engine.RunFrame(1.0f / 60);
+    EXPECT_EQ(g_log, (S{"Left:down", "Left:up", "Left:click", "Hidden:first", "Hidden:down",
+                        "Hidden:up"}));
+}
+
 TEST_F(PointerRoutingTest, DriverTapsNodesThroughTheInputQueue) {
     engine::UiDriver driver(engine);
     const std::optional<engine::Rect> rect = driver.ScreenRect("Canvas/Left");
@@ -212,7 +240,7 @@ TEST_F(PointerRoutingTest, DriverTapsNodesThroughTheInputQueue) {
     EXPECT_TRUE(driver.Tap("Canvas/Left"));
     driver.Drag(kLeft, kBack, 3);
     EXPECT_EQ(g_log, (S{"Decoy:down", "Decoy:up", "Left:down", "Left:up", "Left:click", "Left:down",
-                        "Left:leave"}));
+                        "Left:leave", "Left:up off"}));
 }
 
 TEST_F(PointerRoutingTest, DriverFindsWorldPointsOnTheScreen) {
