@@ -521,10 +521,12 @@ void PhysicsWorld::Deliver(uint32_t receiverId, uint32_t otherId) {
     for (Node* node : {own, bodyNode}) {
         if (!node) continue;
         for (size_t i = 0; i < node->Components().size(); ++i) {
+            Component* component = node->Components()[i].get();
+            // Live since the fixed step began: its first-frame step comes first.
+            if (!component->GetEngine().ReadyForCall(*component)) continue;
             ColliderEntry* other = Find(otherId);
             if (!other || !Find(receiverId)) return;
-            Component* component = node->Components()[i].get();
-            if (component->IsLive()) component->OnTriggerEnter(*other->collider);
+            component->OnTriggerEnter(*other->collider);
         }
     }
 }

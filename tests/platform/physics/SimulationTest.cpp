@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -44,6 +46,43 @@ TEST_F(SimulationTest, ReenteringTheTriggerReportsAgain) {
     glass.detector->SetActive(true);
     RunSeconds(0.1f);
     EXPECT_EQ(glass.log->entered.size(), 3u);
+}
+
+std::vector<std::string> g_calls;
+
+// Logs its first-frame step and the triggers it hears.
+class FirstFrameTriggerLog : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo&) {}
+    void OnFirstFrame() override { g_calls.push_back("first"); }
+    void OnTriggerEnter(Collider&) override { g_calls.push_back("trigger"); }
+};
+ENGINE_REGISTER_COMPONENT(FirstFrameTriggerLog)
+
+// Shows its target in its first fixed step.
+class FixedStepWaker : public engine::Component {
+public:
+    static void Describe(engine::TypeInfo&) {}
+    Node* target = nullptr;
+    void OnFixedStep() override {
+        if (target) target->SetActive(true);
+        target = nullptr;
+    }
+};
+ENGINE_REGISTER_COMPONENT(FixedStepWaker)
+
+// A trigger shown by a fixed step around a cube hears of the cube in that step's physics,
+// after its first-frame step.
+TEST_F(SimulationTest, ATriggerShownInAFixedStepHasItsFirstFrameStepBeforeItHearsAnything) {
+    g_calls.clear();
+    Node* detector = Place("Detector", {0, 0, 0});
+    detector->SetActive(false);
+    AddBox(detector, {1, 1, 1}, true);
+    detector->AddComponent<FirstFrameTriggerLog>();
+    Cube("Ice", {0, 0, 0})->useGravity = false;
+    Place("Waker", {5, 0, 0})->AddComponent<FixedStepWaker>()->target = detector;
+    RunSeconds(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first", "trigger"}));
 }
 
 TEST_F(SimulationTest, RestsOnACounter) {
