@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 
 namespace game {
@@ -71,7 +72,19 @@ void ScreenCanvasController::ProcessDrinkRequest() {
     }
     Instance->safeMode->SetActive(false);
     TutorialCanvasContoller::Instance->tutorialID = 10;
+    TutorialCanvasContoller::Instance->handOffset =
+        Instance->SlotOffset(static_cast<size_t>(orderSlot));
     TutorialCanvasContoller::Instance->EnableTutorial();
+}
+
+// The hint for the order is authored over the middle slot; the ordered drink's slot is drawn
+// at random, so the hand is moved by that slot's distance from the middle one.
+engine::Vec2 ScreenCanvasController::SlotOffset(size_t slot) const {
+    const auto* middle =
+        drinkButtonArray[kSlots / 2]->GetNode().GetComponent<engine::RectTransform>();
+    const auto* ordered = drinkButtonArray[slot]->GetNode().GetComponent<engine::RectTransform>();
+    if (!middle || !ordered) return {};
+    return ordered->AnchoredPosition() - middle->AnchoredPosition();
 }
 
 void ScreenCanvasController::EnableSafeMode() {

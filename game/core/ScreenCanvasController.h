@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 class Node;
@@ -40,6 +41,7 @@ public:
 
 private:
     void ShowDrink(size_t slot, int drinkIndex);
+    engine::Vec2 SlotOffset(size_t slot) const;
 };
 
 }  // namespace game

@@ -1,17 +1,179 @@
 #include "game/presentation/TutorialCanvasContoller.h"
 
+#include <cmath>
+
+#include "game/core/GameManager.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/ui/RectTransform.h"
 
 namespace game {
 
-void TutorialCanvasContoller::Describe(engine::TypeInfo&) {}
+namespace {
+
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+engine::Vec2 UnitOrZero(engine::Vec2 v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > 0 ? engine::Vec2{v.x / length, v.y / length} : engine::Vec2{};
+}
+
+// Counter-clockwise, y up.
+engine::Vec2 Turned(engine::Vec2 v, float degrees) {
+    const float c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+int32_t Day() {
+    return GameManager::gameplayData ? GameManager::gameplayData->day : 1;
+}
+
+}  // namespace
+
+void TutorialCanvasContoller::Describe(engine::TypeInfo& t) {
+    t.Field("allTutorials", &TutorialCanvasContoller::allTutorials);
+}
 
 void TutorialCanvasContoller::OnCreate() {
+    engine::Node* handNode = GetNode().Child(0);
+    hand = handNode ? handNode->GetComponent<engine::RectTransform>() : nullptr;
     Instance = this;
+    SetEnabled(false);
 }
 
 void TutorialCanvasContoller::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void TutorialCanvasContoller::EnableTutorial() {
+    SetEnabled(true);
+}
+
+void TutorialCanvasContoller::BreakTutorial() {
+    ShowHand(false);
+    SetEnabled(false);
+}
+
+// Takes the hint of the current id. An id the table does not hold shows nothing.
+void TutorialCanvasContoller::OnActivate() {
+    m_offset = handOffset;
+    handOffset = {};
+    if (!hand || tutorialID < 0 || static_cast<size_t>(tutorialID) >= allTutorials.size()) {
+        ShowHand(false);
+        UpdateAction.Clear();
+        return;
+    }
+    const Tutorial& t = allTutorials[static_cast<size_t>(tutorialID)];
+    hand->SetAnchorMin(t.handAnchor);
+    hand->SetAnchorMax(t.handAnchor);
+    startPos = t.handStartPos + m_offset;
+    EndPos = t.handEndPos + m_offset;
+    hand->SetAnchoredPosition(startPos);
+    dir = UnitOrZero(t.handEndPos - t.handStartPos);
+    moveSpeed = t.handMoveSpeed;
+    boolean = false;
+    timer = 0;
+    delayTimer = 0;
+    tutorialType = t.TutorialType;
+    delay = Day() > 2;
+    ShowHand(!delay);
+    switch (tutorialType) {
+        case Tutorial::kLinear:
+            SetMotion(&TutorialCanvasContoller::LinearMovement);
+            break;
+        case Tutorial::kCircular:
+            SetMotion(&TutorialCanvasContoller::CircularMovement);
+            break;
+        case Tutorial::kSwing:
+            timer = kSwingHalfPeriod / 2;
+            SetMotion(&TutorialCanvasContoller::SwingMovement);
+            break;
+        case Tutorial::kSingleTouch:
+            ShowHand(false);
+            SetMotion(&TutorialCanvasContoller::SingleTouchWithDelay);
+            break;
+        default:
+            break;
+    }
+}
+
+void TutorialCanvasContoller::OnFrame() {
+    if (hand) UpdateAction.Run(*this);
+}
+
+void TutorialCanvasContoller::SetMotion(void (TutorialCanvasContoller::*motion)()) {
+    UpdateAction.Clear();
+    UpdateAction.Add(motion);
+}
+
+// Held back, hidden, for the first 5 s; the hand shows when they are over and moves from
+// the next frame on.
+bool TutorialCanvasContoller::WaitingForDelay(float dt) {
+    if (!delay) return false;
+    delayTimer += dt;
+    if (delayTimer >= kDelaySeconds) {
+        delay = false;
+        ShowHand(true);
+    }
+    return true;
+}
+
+void TutorialCanvasContoller::LinearMovement() {
+    const float dt = GetEngine().Clock().FrameTime();
+    if (WaitingForDelay(dt)) return;
+    MoveHand(dir * (dt * moveSpeed));
+    const engine::Vec2 left = EndPos - hand->AnchoredPosition();
+    if (std::sqrt(left.x * left.x + left.y * left.y) <= kReturnDistance)
+        hand->SetAnchoredPosition(startPos);
+}
+
+// The turn is per frame while the advance is per second: a loop every 120 frames.
+void TutorialCanvasContoller::CircularMovement() {
+    const float dt = GetEngine().Clock().FrameTime();
+    if (WaitingForDelay(dt)) return;
+    MoveHand(dir * (dt * moveSpeed));
+    dir = UnitOrZero(Turned(dir, kCircleStepDegrees));
+}
+
+// Starting half-way into the first leg makes the swing symmetric about the start point.
+void TutorialCanvasContoller::SwingMovement() {
+    const float dt = GetEngine().Clock().FrameTime();
+    if (WaitingForDelay(dt)) return;
+    timer += dt;
+    if (timer > kSwingHalfPeriod) {
+        timer = 0;
+        boolean = !boolean;
+    }
+    MoveHand(dir * (dt * moveSpeed * (boolean ? -1.0f : 1.0f)));
+}
+
+// Stands still at the start point: after 3 s on days 1 and 2, after 5 s from day 3 on.
+void TutorialCanvasContoller::SingleTouchWithDelay() {
+    const float dt = GetEngine().Clock().FrameTime();
+    if (delay) {
+        delayTimer += dt;
+        if (delayTimer >= kDelaySeconds) {
+            delay = false;
+            ShowHand(true);
+        }
+    } else {
+        timer += dt;
+    }
+    if (timer < kSingleTouchSeconds || boolean) return;
+    if (tutorialID >= 0 && static_cast<size_t>(tutorialID) < allTutorials.size())
+        hand->SetAnchoredPosition(allTutorials[static_cast<size_t>(tutorialID)].handStartPos +
+                                  m_offset);
+    ShowHand(true);
+    boolean = true;
+}
+
+void TutorialCanvasContoller::MoveHand(engine::Vec2 by) {
+    hand->SetAnchoredPosition(hand->AnchoredPosition() + by);
+}
+
+void TutorialCanvasContoller::ShowHand(bool shown) {
+    if (hand) hand->GetNode().SetActive(shown);
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialCanvasContoller)
