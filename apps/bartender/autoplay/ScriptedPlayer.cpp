@@ -1,5 +1,6 @@
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,11 +8,13 @@
 #include "game/core/DevServeController.h"
 #include "game/core/GameManager.h"
 #include "game/pouring/IceCubeRaycaster.h"
+#include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDriver.h"
 
 namespace autoplay {
@@ -90,6 +93,7 @@ void ScriptedPlayer::WaitForBar() {
 }
 
 void ScriptedPlayer::PlayDay() {
+    m_hints.clear();
     if (BarView::Shown(m_view->playButton)) {
         Tap(*m_view->playButton);
         if (BarView::Shown(m_view->playButton))
@@ -102,7 +106,10 @@ void ScriptedPlayer::PlayDay() {
                 return BarView::Shown(m_view->speechBubble) || BarView::Shown(m_view->dayEndPanel);
             },
             90);
-        if (BarView::Shown(m_view->dayEndPanel)) return;
+        if (BarView::Shown(m_view->dayEndPanel)) {
+            Step("dayend");
+            return;
+        }
         PlayService();
     }
 }
@@ -121,6 +128,8 @@ void ScriptedPlayer::PlayService() {
     game::DevServeController::Enable(false);
     ++m_summary.served;
     m_summary.income += record.earned;
+    record.hints = std::move(m_hints);
+    m_hints.clear();
     if (m_options.onService) m_options.onService(record);
     SkipUnlockPanel();
 }
@@ -221,6 +230,7 @@ void ScriptedPlayer::PickBottle() {
         std::optional<engine::Vec2> at = OnScreen(bottle->WorldPosition() + engine::Vec3{0, up, 0});
         if (!at) continue;
         m_driver->Tap(*at);
+        NoteHint();
         if (!BarView::Shown(m_view->bottlePicker)) {
             m_bottle = bottle;
             return;
@@ -279,6 +289,7 @@ bool ScriptedPlayer::DropCube(engine::Node& glass) {
     const std::optional<engine::Vec2> drop = OnScreen(DropPointAbove(glass));
     if (!source || !drop) throw StuckError("ice", "the ice or the glass is out of view" + Where());
     m_driver->Drag(*source, *drop, 12);
+    NoteHint();
     for (int frame = 0; frame < Seconds(2) && BarView::CubesIn(glass) == before; ++frame)
         Frames();
     return BarView::CubesIn(glass) > before;
@@ -335,13 +346,25 @@ void ScriptedPlayer::WaitFor(const char* step, const char* what, Condition condi
 }
 
 void ScriptedPlayer::Frames(int count) {
-    m_driver->Frames(count);
+    for (int i = 0; i < count; ++i) {
+        m_driver->Frames(1);
+        NoteHint();
+    }
+}
+
+// What the player sees of the tutorial: the hand on the screen and the hint it gives.
+void ScriptedPlayer::NoteHint() {
+    const game::TutorialCanvasContoller* tutorial = game::TutorialCanvasContoller::Instance;
+    if (!tutorial || !tutorial->hand || !tutorial->hand->GetNode().ActiveInHierarchy()) return;
+    if (std::find(m_hints.begin(), m_hints.end(), tutorial->tutorialID) == m_hints.end())
+        m_hints.push_back(tutorial->tutorialID);
 }
 
 void ScriptedPlayer::Tap(const engine::Node& node) {
     std::optional<engine::Rect> rect = m_driver->ScreenRect(node);
     if (!rect) throw StuckError("tap", node.Path() + " has no place on the screen");
     m_driver->Tap(rect->Center());
+    NoteHint();
 }
 
 void ScriptedPlayer::Step(const char* step) {
@@ -387,7 +410,10 @@ std::string ServiceJson(const ServiceRecord& r) {
         ",\"price\":" + std::to_string(r.price) + ",\"earned\":" + std::to_string(r.earned) +
         ",\"totalMoney\":" + std::to_string(r.totalMoney);
     if (r.devServed) json += ",\"devServed\":true";
-    return json + "}";
+    json += ",\"hints\":[";
+    for (size_t i = 0; i < r.hints.size(); ++i)
+        json += (i ? "," : "") + std::to_string(r.hints[i]);
+    return json + "]}";
 }
 
 std::string SummaryJson(const PlaySummary& s) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -29,7 +30,8 @@ struct ServiceRecord {
     int32_t price = 0;     // the terminal's price label
     int64_t earned = 0;    // what the coins added to the money label
     int64_t totalMoney = 0;
-    bool devServed = false;  // served by the developer shortcut (a kind without a station)
+    bool devServed = false;      // served by the developer shortcut (a kind without a station)
+    std::vector<int32_t> hints;  // tutorial ids whose hand showed, in the order first seen
 };
 
 struct PlaySummary {
@@ -48,7 +50,8 @@ struct PlayOptions {
     bool devServeOtherKinds = false;
     std::function<void(const ServiceRecord&)> onService;
     // Called at each step of a service ("order", "payment", "pick", "tilt", "pour", "ice",
-    // "coins", "unlock"), right after the frame that shows it. May throw StopPlaying.
+    // "coins", "unlock") and at the day-end panel ("dayend"), right after the frame that
+    // shows it. May throw StopPlaying.
     std::function<void(std::string_view step)> onStep;
 };
 
@@ -99,6 +102,7 @@ private:
     template <class Condition>
     void WaitFor(const char* step, const char* what, Condition condition, float seconds = 30);
     void Frames(int count = 1);
+    void NoteHint();
     void Tap(const engine::Node& node);
     void Step(const char* step);
     std::optional<engine::Vec2> OnScreen(engine::Vec3 world) const;
@@ -114,6 +118,7 @@ private:
     PlaySummary m_summary;
     ServiceRecord m_current;
     engine::Node* m_bottle = nullptr;  // the bottle picked for the current drink
+    std::vector<int32_t> m_hints;      // shown since the last service ended
 };
 
 std::string ServiceJson(const ServiceRecord& record);
