@@ -9,9 +9,12 @@
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameplayData.h"
 #include "game/core/RunState.h"
+#include "game/presentation/TutorialCanvasContoller.h"
+#include "game/presentation/VisualEffectManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/files/DataFolders.h"
+#include "platform/render/ParticleEffect.h"
 
 namespace {
 
@@ -96,5 +99,35 @@ void BarFrame(benchmark::State& state, const char* step) {
 BENCHMARK_CAPTURE(BarFrame, order, "order")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BarFrame, pour, "pour")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BarFrame, coins, "coins")->Unit(benchmark::kMicrosecond);
+
+// One frame of the bar with every presentation effect at work at once: the unlock panel's
+// highlights cycling, the tutorial hand moving and the three confetti bursts in the air
+// (each set off again when it has burnt out).
+void BarFrameEffects(benchmark::State& state) {
+    NewGame game;
+    game.Restart();
+    autoplay::PlayOptions options{.days = 1};
+    options.onStep = [](std::string_view reached) {
+        if (reached == "unlock") throw autoplay::StopPlaying{};
+    };
+    try {
+        autoplay::ScriptedPlayer(*game.engine, std::move(options)).Play();
+        state.SkipWithError("the play never reached the unlock panel");
+        return;
+    } catch (const autoplay::StopPlaying&) {
+    }
+    game::TutorialCanvasContoller::Instance->tutorialID = 4;
+    game::TutorialCanvasContoller::Instance->EnableTutorial();
+    const game::VisualEffectManager& effects = *game::VisualEffectManager::Instance;
+    for (auto _ : state) {
+        if (!effects.confettiParticle1->IsAlive()) game::VisualEffectManager::PlayFirstConfetti();
+        if (!effects.confettiParticle2->IsAlive()) game::VisualEffectManager::PlaySecondConfetti();
+        if (!effects.drinkUnlockedParticle->IsAlive())
+            game::VisualEffectManager::PlayDrinkUnlockedConfetti();
+        game.engine->RunFrame(1.0f / 60.0f);
+    }
+    if (effects.breakAnim) state.SkipWithError("the highlights stopped");
+}
+BENCHMARK(BarFrameEffects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,10 @@
-# The end-to-end test plays through the scripted player, which lives with the app.
-if(TARGET game_e2e_tests)
-  target_link_libraries(game_e2e_tests PRIVATE autoplay)
-endif()
+# The end-to-end and presentation tests play through the scripted player, which lives with
+# the app.
+foreach(suite game_e2e_tests game_presentation_tests)
+  if(TARGET ${suite})
+    target_link_libraries(${suite} PRIVATE autoplay)
+  endif()
+endforeach()
 
 # The scripted player from the command line: a whole day in a fresh save folder.
 set(AUTOPLAY_CLI_DIR ${CMAKE_CURRENT_BINARY_DIR}/tmp/autoplay-cli)

@@ -64,9 +64,9 @@ TEST_F(AnimatorsTest, TheDiscoBallCyclesItsEightFrames) {
     }
     // 0.105 s a frame at 60 frames a second: the first frame past it switches and the time
     // left over is dropped, so each picture stays for 7 frames.
-    const std::vector<std::string> expected = {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7",
-                                               "f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7",
-                                               "f0", "f1"};
+    const std::vector<std::string> expected = {"f0", "f1", "f2", "f3", "f4", "f5",
+                                               "f6", "f7", "f0", "f1", "f2", "f3",
+                                               "f4", "f5", "f6", "f7", "f0", "f1"};
     EXPECT_EQ(shown, expected);
     // Each activation starts again from frame 0.
     image->GetNode().SetActive(false);

@@ -11,9 +11,9 @@
 #include "platform/ui/RectTransform.h"
 #include "tests/support/TempAssets.h"
 
+using engine::Vec2;
 using game::Tutorial;
 using game::TutorialCanvasContoller;
-using engine::Vec2;
 
 namespace {
 

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/bartender/autoplay/ScriptedPlayer.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameplayData.h"
+#include "game/core/RunState.h"
+#include "game/core/ScreenCanvasController.h"
+#include "game/presentation/DiscoBallController.h"
+#include "game/presentation/LogoController.h"
+#include "game/presentation/TutorialCanvasContoller.h"
+#include "game/presentation/VisualEffectManager.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/Random.h"
+#include "platform/files/DataFolders.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiDriver.h"
+
+using game::TutorialCanvasContoller;
+using game::VisualEffectManager;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A new game in its own save folder on the real bar, played by the scripted player.
+class PresentationBar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RunState::Reset();
+        std::random_device rd;
+        m_saveDir = std::filesystem::temp_directory_path() /
+                    ("bartender-presentation-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_saveDir);
+        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
+        engine::Random::Shared().Seed(7);
+        engine = std::make_unique<engine::Engine>();
+        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+        driver = std::make_unique<engine::UiDriver>(*engine, kFrame);
+    }
+    void TearDown() override {
+        driver.reset();
+        engine.reset();
+        game::RunState::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_saveDir, ec);
+    }
+
+    // Plays `days` days; `onStep` sees each step and may stop the play there.
+    void Play(int32_t days, std::function<void(std::string_view)> onStep = {}) {
+        autoplay::PlayOptions options{.days = days};
+        options.onService = [this](const autoplay::ServiceRecord& r) { services.push_back(r); };
+        options.onStep = std::move(onStep);
+        try {
+            autoplay::ScriptedPlayer(*engine, std::move(options)).Play();
+        } catch (const autoplay::StopPlaying&) {
+        }
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine->RunFrame(kFrame);
+    }
+    // Where the hand's fingertip (its pivot) is on the screen; nullopt while it is hidden.
+    std::optional<engine::Vec2> Fingertip() const {
+        const TutorialCanvasContoller* tutorial = TutorialCanvasContoller::Instance;
+        if (!tutorial || !tutorial->hand->GetNode().ActiveInHierarchy()) return std::nullopt;
+        const engine::Rect rect = tutorial->hand->ScreenRect();
+        const engine::Vec2 pivot = tutorial->hand->Pivot();
+        return engine::Vec2{rect.x + pivot.x * rect.width, rect.y + pivot.y * rect.height};
+    }
+    engine::Rect ScreenRectOf(const char* path) const {
+        return driver->ScreenRect(path).value_or(engine::Rect{});
+    }
+    static bool Shown(const engine::Image* image) {
+        return image && image->GetNode().ActiveInHierarchy();
+    }
+
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::UiDriver> driver;
+    game::GameplayData* data = nullptr;
+    std::vector<autoplay::ServiceRecord> services;
+
+private:
+    std::filesystem::path m_saveDir;
+};
+
+// On days 1 and 2 every step of a one-shot drink shows its hint, and the hint of the order
+// points at the ordered drink's button wherever the panel put it.
+TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStep) {
+    std::set<int> orderSlots;
+    Play(2, [&](std::string_view step) {
+        const std::optional<engine::Vec2> tip = Fingertip();
+        if (step == "order") {
+            ASSERT_TRUE(tip);
+            EXPECT_EQ(TutorialCanvasContoller::Instance->tutorialID, 10);
+            const auto& buttons = game::ScreenCanvasController::Instance->drinkButtonArray;
+            for (size_t slot = 0; slot < buttons.size(); ++slot) {
+                if (!buttons[slot]->Enabled()) continue;
+                orderSlots.insert(static_cast<int>(slot));
+                const engine::Rect rect = driver->ScreenRect(buttons[slot]->GetNode()).value();
+                EXPECT_TRUE(rect.Contains(*tip)) << "slot " << slot;
+            }
+        } else if (step == "tilt") {
+            ASSERT_TRUE(tip);
+            EXPECT_EQ(TutorialCanvasContoller::Instance->tutorialID, 3);
+            EXPECT_TRUE(ScreenRectOf("Canvas/BottleRotator").Contains(*tip));
+        } else if (step == "pour" || step == "ice" || step == "coins") {
+            EXPECT_FALSE(tip) << step;  // broken off as soon as the step was done
+        }
+    });
+    ASSERT_EQ(services.size(), static_cast<size_t>(2 * data->dailyCustomer));
+    for (const autoplay::ServiceRecord& s : services)
+        EXPECT_EQ(s.hints, (std::vector<int32_t>{10, 0, 3, 4})) << autoplay::ServiceJson(s);
+    EXPECT_GE(orderSlots.size(), 2u);
+}
+
+TEST_F(PresentationBar, FromDayThreeAQuickPlayerNeverSeesTheHand) {
+    data->day = 3;
+    Play(1);
+    ASSERT_EQ(services.size(), static_cast<size_t>(data->dailyCustomer));
+    for (const autoplay::ServiceRecord& s : services)
+        EXPECT_TRUE(s.hints.empty()) << autoplay::ServiceJson(s);
+}
+
+// Each serving sets off both bursts at their places, again for the next customer; the
+// highlights of the money icon and the unlock panel's buttons switch frames together and
+// stop together.
+TEST_F(PresentationBar, ServingSetsOffConfettiAndTheHighlightsRunTogether) {
+    int coins = 0;
+    bool burntOut = false;
+    Play(1, [&](std::string_view step) {
+        const VisualEffectManager& effects = *VisualEffectManager::Instance;
+        if (step == "order" && coins == 1)
+            burntOut =
+                !effects.confettiParticle1->IsAlive() && !effects.confettiParticle2->IsAlive();
+        if (step == "coins") {
+            ++coins;
+            EXPECT_TRUE(effects.confettiParticle1->IsAlive());
+            EXPECT_TRUE(effects.confettiParticle2->IsAlive());
+            EXPECT_EQ(effects.confettiParticle1->GetNode().WorldPosition(),
+                      (engine::Vec3{1.37f, 1.2f, 3.65f}));
+            EXPECT_EQ(effects.confettiParticle2->GetNode().WorldPosition(),
+                      (engine::Vec3{1.961f, 1.2f, 3.65f}));
+            EXPECT_TRUE(Shown(effects.moneyIconBgEffect));
+        }
+        if (step == "unlock" && coins == 2) throw autoplay::StopPlaying{};
+    });
+    ASSERT_EQ(coins, 2);
+    EXPECT_TRUE(burntOut);  // so the second service's bursts were played anew
+
+    VisualEffectManager& effects = *VisualEffectManager::Instance;
+    EXPECT_FALSE(Shown(effects.moneyIconBgEffect));
+    ASSERT_TRUE(Shown(effects.drinkUnlockSkipBgEffect));
+    ASSERT_TRUE(Shown(effects.drinkUnlockBgEffect));
+    std::set<std::string> pictures;
+    for (int i = 0; i < 60; ++i) {
+        Run(1);
+        EXPECT_EQ(effects.drinkUnlockSkipBgEffect->sprite, effects.drinkUnlockBgEffect->sprite);
+        pictures.insert(effects.drinkUnlockSkipBgEffect->sprite);
+    }
+    EXPECT_GE(pictures.size(), 9u);
+
+    ASSERT_TRUE(driver->Tap("Canvas/Overlay/DrinkUnlockUI/SkipButton"));
+    EXPECT_FALSE(Shown(effects.drinkUnlockSkipBgEffect));
+    EXPECT_FALSE(Shown(effects.drinkUnlockBgEffect));
+    EXPECT_TRUE(effects.currentImages.empty());
+}
+
+// A drink whose bar fills to 100 points bursts over it, and the panel, left without its
+// unlock button, highlights the skip button only.
+TEST_F(PresentationBar, AnUnlockedDrinkBurstsAndOnlyItsSkipButtonGlows) {
+    for (game::Drink& drink : data->AllDrinks)
+        if (drink.locked) drink.procces = 75;
+    bool burst = false;
+    Play(1, [&](std::string_view step) {
+        if (step != "unlock") return;
+        const VisualEffectManager& effects = *VisualEffectManager::Instance;
+        for (int i = 0; i < 120 && !burst; ++i) {
+            Run(1);
+            burst = effects.drinkUnlockedParticle->IsAlive();
+        }
+        EXPECT_EQ(effects.drinkUnlockedParticle->GetNode().WorldPosition(),
+                  (engine::Vec3{0.816f, 1.2365f, 3.874f}));
+        EXPECT_TRUE(Shown(effects.drinkUnlockSkipBgEffect));
+        EXPECT_FALSE(Shown(effects.drinkUnlockBgEffect));
+        throw autoplay::StopPlaying{};
+    });
+    EXPECT_TRUE(burst);
+}
+
+TEST_F(PresentationBar, TheDiscoBallTurnsOverTheDayEndPanel) {
+    Play(1);
+    engine::Node* ball = engine->FindNode("Canvas/Overlay/DayEndPanel/DiscoBall");
+    ASSERT_TRUE(ball && ball->ActiveInHierarchy());
+    const auto* disco = ball->GetComponent<game::DiscoBallController>();
+    ASSERT_TRUE(disco);
+    std::set<std::string> pictures;
+    for (int i = 0; i < 120; ++i) {
+        Run(1);
+        pictures.insert(ball->GetComponent<engine::Image>()->sprite);
+    }
+    EXPECT_EQ(pictures, std::set<std::string>(disco->allSprites.begin(), disco->allSprites.end()));
+}
+
+TEST_F(PresentationBar, TheLogoDriftsInsideItsRectangleOnTheStartUpPanel) {
+    data->m_FirstOpen = true;
+    game::GameManager::gameplayData = data;
+    engine->LoadSceneNow(1);
+    Run(1);
+    engine::Node* node = engine->FindNode("Canvas/Overlay/PlayButtonPanel/Logo");
+    ASSERT_TRUE(node && node->ActiveInHierarchy());
+    const auto* logo = node->GetComponent<game::LogoController>();
+    const auto* rect = node->GetComponent<engine::RectTransform>();
+    std::set<std::pair<float, float>> directions;
+    for (int i = 0; i < 60 * 20; ++i) {
+        Run(1);
+        const engine::Vec2 at = rect->AnchoredPosition();
+        EXPECT_GE(at.x, logo->bottomLeft.x - 1);
+        EXPECT_LE(at.x, logo->topRight.x + 1);
+        EXPECT_GE(at.y, logo->bottomLeft.y - 1);
+        EXPECT_LE(at.y, logo->topRight.y + 1);
+        directions.insert({logo->dir.x, logo->dir.y});
+    }
+    EXPECT_EQ(directions.size(), 4u);
+}
+
+// The authored hints: one for every id the game writes, each a motion the hand can make.
+TEST(PresentationAssets, EveryTutorialIdHasAHintAndEveryFrameExists) {
+    engine::Engine engine;
+    const auto* tutorial = engine.GetAssets().Load<engine::Template>("UI/Tutorial");
+    engine::Node* node = engine.Instantiate(*tutorial);
+    const auto* hints = node->GetComponent<TutorialCanvasContoller>();
+    ASSERT_TRUE(hints);
+    ASSERT_EQ(hints->allTutorials.size(), 11u);
+    for (size_t id = 0; id < hints->allTutorials.size(); ++id) {
+        const game::Tutorial& t = hints->allTutorials[id];
+        SCOPED_TRACE("tutorial " + std::to_string(id));
+        EXPECT_GE(t.TutorialType, game::Tutorial::kLinear);
+        EXPECT_LE(t.TutorialType, game::Tutorial::kSingleTouch);
+        if (t.TutorialType != game::Tutorial::kSingleTouch) {
+            EXPECT_GT(t.handMoveSpeed, 0);
+            EXPECT_NE(t.handStartPos, t.handEndPos);
+        }
+    }
+    const auto* effects = engine.GetAssets().Load<engine::Template>("Bar/VisualEffectManager");
+    const auto* manager = engine.Instantiate(*effects)->GetComponent<VisualEffectManager>();
+    ASSERT_TRUE(manager);
+    for (const auto* set :
+         {&manager->uiItemBgEffectorSprites, &manager->uiItemBgEffectorSpritesBlue}) {
+        ASSERT_EQ(set->size(), static_cast<size_t>(VisualEffectManager::kFrames));
+        for (const std::string& sprite : *set)
+            EXPECT_NE(engine.GetAssets().Load<engine::Sprite>(sprite), nullptr) << sprite;
+    }
+}
+
+}  // namespace
