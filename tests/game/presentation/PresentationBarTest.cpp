@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -22,6 +24,7 @@
 #include "platform/core/Random.h"
 #include "platform/files/DataFolders.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -266,3 +269,64 @@ TEST(PresentationAssets, EveryTutorialIdHasAHintAndEveryFrameExists) {
 }
 
 }  // namespace
+
+// On every portrait screen the order's hint touches the ordered drink's button, the swipe
+// runs up the swipe area and the ice hint from the ice bucket to above the glass.
+TEST_F(PresentationBar, TheHintsPointAtTheirTargetsOnEveryScreen) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size :
+         {Size{360, 640}, Size{390, 844}, Size{1080, 2400}, Size{1536, 2048}, Size{2160, 3840}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        TearDown();
+        SetUp();
+        engine::Screen::Of(*engine).SetSize(size.width, size.height);
+        const float reach = 0.1f * static_cast<float>(size.height);
+        Play(1, [&](std::string_view step) {
+            if (step == "order") {
+                const std::optional<engine::Vec2> tip = Fingertip();
+                ASSERT_TRUE(tip);
+                for (const engine::Button* button :
+                     game::ScreenCanvasController::Instance->drinkButtonArray)
+                    if (button->Enabled()) {
+                        EXPECT_TRUE(driver->ScreenRect(button->GetNode())->Contains(*tip));
+                    }
+            }
+            if (step == "payment") {
+                for (int i = 0; i < 600 && !Fingertip(); ++i)
+                    Run(1);
+                ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 0);
+                const engine::Rect area = ScreenRectOf("Canvas/PriceText/CardSwipeArea");
+                float lowest = area.y + area.height, highest = area.y;
+                for (int i = 0; i < 90; ++i) {
+                    Run(1);
+                    EXPECT_TRUE(area.Contains(*Fingertip()));
+                    lowest = std::min(lowest, Fingertip()->y);
+                    highest = std::max(highest, Fingertip()->y);
+                }
+                EXPECT_GT(highest - lowest, area.height / 2);  // most of the way up
+            }
+            if (step != "pour") return;
+            for (int i = 0; i < 600 && !Fingertip(); ++i)
+                Run(1);
+            ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 4);
+            const engine::Vec2 from = *Fingertip();
+            engine::Vec2 to = from;
+            for (int i = 0; i < 60; ++i) {
+                Run(1);
+                if (engine::Distance(*Fingertip(), from) > engine::Distance(to, from))
+                    to = *Fingertip();
+            }
+            const engine::Vec2 ice = *driver->ScreenPoint(
+                engine->FindNode("IceSource")->WorldPosition() + engine::Vec3{0, 0.05f, 0});
+            const engine::Vec2 glass = *driver->ScreenPoint(
+                engine->FindNode("OneShotDrinkCounter/GlassHolder")->Child(0)->WorldPosition());
+            EXPECT_LT(engine::Distance(from, ice), reach);
+            EXPECT_LT(std::abs(to.x - glass.x), reach / 2);
+            EXPECT_GT(to.y, glass.y);
+            EXPECT_LT(to.y, glass.y + 2 * reach);
+            throw autoplay::StopPlaying{};
+        });
+    }
+}
