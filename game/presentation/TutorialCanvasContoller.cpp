@@ -46,7 +46,9 @@ void TutorialCanvasContoller::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+// A hint already running stays as it is; an offset meant for a new one is dropped.
 void TutorialCanvasContoller::EnableTutorial() {
+    if (Enabled()) handOffset = {};
     SetEnabled(true);
 }
 
@@ -119,13 +121,16 @@ bool TutorialCanvasContoller::WaitingForDelay(float dt) {
     return true;
 }
 
+// Back to the start within 20 units of the end, or once past it: a long frame (a hitch on a
+// slow phone) would otherwise carry the hand beyond the end and off the screen for good.
 void TutorialCanvasContoller::LinearMovement() {
     const float dt = GetEngine().Clock().FrameTime();
     if (WaitingForDelay(dt)) return;
     MoveHand(dir * (dt * moveSpeed));
     const engine::Vec2 left = EndPos - hand->AnchoredPosition();
-    if (std::sqrt(left.x * left.x + left.y * left.y) <= kReturnDistance)
-        hand->SetAnchoredPosition(startPos);
+    const bool near = std::sqrt(left.x * left.x + left.y * left.y) <= kReturnDistance;
+    const bool past = left.x * dir.x + left.y * dir.y < 0;
+    if (near || past) hand->SetAnchoredPosition(startPos);
 }
 
 // The turn is per frame while the advance is per second: a loop every 120 frames.

@@ -191,17 +191,21 @@ TEST_F(TutorialHandTest, ASingleTouchStandsAtItsPointAfterAWait) {
     }
 }
 
-// A frame's step longer than 40 units can carry the hand past the end point, after which
-// it moves on without returning.
-TEST_F(TutorialHandTest, ALinearHintReturnsOnlyFromNearItsEnd) {
+// A linear hint goes back to its start from within 20 units of its end, and also from past
+// it, where a long frame (more than 40 units a step) can carry it.
+TEST_F(TutorialHandTest, ALinearHintReturnsFromNearOrPastItsEnd) {
     Show(kFastLinearId);
     Run(1);
     EXPECT_NEAR(At().x, 50, 1e-3f);
     Run(1);
     EXPECT_NEAR(At().x, 0, 1e-3f);  // reached 100, the end, and went back in that frame
     hand->SetAnchoredPosition({75, 0});
-    Run(3);  // 125, 25 past the end: it moves on
-    EXPECT_NEAR(At().x, 225, 1e-3f);
+    Run(1);  // 125: 25 past the end
+    EXPECT_NEAR(At().x, 0, 1e-3f);
+    engine.RunFrame(1.0f / 3);  // a hitch: 1000 units in one step
+    EXPECT_NEAR(At().x, 0, 1e-3f);
+    Run(1);
+    EXPECT_NEAR(At().x, 50, 1e-3f);
 }
 
 TEST_F(TutorialHandTest, EnablingAgainKeepsTheRunningHint) {
@@ -226,6 +230,12 @@ TEST_F(TutorialHandTest, AnOffsetMovesOnlyTheNextHint) {
     tutorial->BreakTutorial();
     Show(kSwingId);
     EXPECT_EQ(At(), (Vec2{50, 50}));
+    // Meant for a hint that did not start (one was running): not kept for a later one.
+    tutorial->handOffset = {330, 0};
+    Show(kSwingId);
+    tutorial->BreakTutorial();
+    Show(kLinearId);
+    EXPECT_EQ(At(), (Vec2{0, 0}));
 }
 
 // An id the table does not hold shows nothing rather than reading past the table.
