@@ -166,11 +166,15 @@ TEST_F(PresentationBar, ServingSetsOffConfettiAndTheHighlightsRunTogether) {
     VisualEffectManager& effects = *VisualEffectManager::Instance;
     EXPECT_FALSE(Shown(effects.moneyIconBgEffect));
     ASSERT_TRUE(Shown(effects.drinkUnlockSkipBgEffect));
-    ASSERT_TRUE(Shown(effects.drinkUnlockBgEffect));
+    // The unlock button's glow goes with the button, which shows only where it acts.
+    const engine::Node* unlockButton =
+        engine->FindNode("Canvas/Overlay/DrinkUnlockUI/UnlockButton");
+    EXPECT_EQ(Shown(effects.drinkUnlockBgEffect), unlockButton->ActiveSelf());
     std::set<std::string> pictures;
     for (int i = 0; i < 60; ++i) {
         Run(1);
-        EXPECT_EQ(effects.drinkUnlockSkipBgEffect->sprite, effects.drinkUnlockBgEffect->sprite);
+        for (const engine::Image* image : effects.currentImages)
+            EXPECT_EQ(image->sprite, effects.drinkUnlockSkipBgEffect->sprite);
         pictures.insert(effects.drinkUnlockSkipBgEffect->sprite);
     }
     EXPECT_GE(pictures.size(), 9u);
