@@ -22,7 +22,7 @@ if(TARGET platform_gl AND NOT EMSCRIPTEN)
   add_test(NAME autoplay_shots
            COMMAND sh -c [[
              test -n "$DISPLAY" || exit 77
-             rm -rf "$1" && "$2" --headless-gl --autoplay 1 --seed 3 --data-dir "$1/save" --shots "$1/shots" >/dev/null || exit 1
+             rm -rf "$1" && "$2" --headless-gl --autoplay 1 --seed 3 --data-dir "$1/run" --shots "$1/shots" >/dev/null || exit 1
              test "$(ls "$1"/shots/service0[1-5]-[1-8]-*.png | wc -l)" -eq 40
            ]] sh ${AUTOPLAY_SHOTS_DIR} $<TARGET_FILE:bartender>)
   # The GL driver (Mesa through GLFW's EGL) leaves a few allocations at exit under the

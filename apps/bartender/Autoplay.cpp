@@ -1,5 +1,4 @@
 #include "apps/bartender/Autoplay.h"
-#include "game/core/RunState.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -7,15 +6,17 @@
 #include <string>
 
 #include "apps/bartender/AutoplayShots.h"
+#include "apps/bartender/QuitSignals.h"
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
+#include "game/core/RunState.h"
+#include "game/core/SaveSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 
 namespace {
 
 struct AutoplayArgs {
     int32_t days = 0;
-    std::optional<long long> seed;
+    uint64_t seed = 0;
     std::optional<std::string> shots;  // folder of the pictures (--headless-gl)
     int width = 720, height = 1280;
 };
@@ -27,13 +28,12 @@ bool ParseSize(const CommandLine& args, AutoplayArgs& out) {
            out.height > 0 && out.width <= 8192 && out.height <= 8192;
 }
 
-std::optional<AutoplayArgs> Parse(const CommandLine& args) {
+std::optional<AutoplayArgs> Parse(const CommandLine& args, uint64_t seed) {
     AutoplayArgs out;
-    bool daysOk = true, seedOk = true;
+    out.seed = seed;
+    bool daysOk = true;
     std::optional<long long> days = args.Number("--autoplay", daysOk);
-    out.seed = args.Number("--seed", seedOk);
-    if (!days || !daysOk || *days < 1 || *days > 10000 || !seedOk || (out.seed && *out.seed < 0))
-        return std::nullopt;
+    if (!days || !daysOk || *days < 1 || *days > 10000) return std::nullopt;
     out.days = static_cast<int32_t>(*days);
     if (args.Has("--headless-gl")) {
         out.shots = args.Value("--shots");
@@ -63,6 +63,13 @@ private:
     int m_step = 0;
 };
 
+// The summary line, with the seed that plays the same days again.
+void PrintSummary(const autoplay::PlaySummary& summary, uint64_t seed) {
+    std::string line = autoplay::SummaryJson(summary);
+    line.insert(line.size() - 1, ",\"seed\":" + std::to_string(seed));
+    std::printf("%s\n", line.c_str());
+}
+
 int Play(engine::Engine& engine, const AutoplayArgs& parsed, bool devServe, AutoplayShots* shots) {
     autoplay::PlayOptions options;
     options.days = parsed.days;
@@ -73,35 +80,37 @@ int Play(engine::Engine& engine, const AutoplayArgs& parsed, bool devServe, Auto
     };
     ShotNamer namer(parsed.shots.value_or(""));
     bool shotFailed = false;
-    if (shots)
-        options.onStep = [&](std::string_view step) {
-            if (!shotFailed && !shots->Write(engine, namer.Next(step))) shotFailed = true;
-        };
+    // A quit signal ends the play at its next step; the game then quits as below.
+    options.onStep = [&](std::string_view step) {
+        if (QuitSignalled()) throw autoplay::StopPlaying{};
+        if (shots && !shotFailed && !shots->Write(engine, namer.Next(step))) shotFailed = true;
+    };
     int code = 0;
     try {
         autoplay::ScriptedPlayer player(engine, std::move(options));
-        autoplay::PlaySummary summary = player.Play();
-        std::printf("%s\n", autoplay::SummaryJson(summary).c_str());
+        PrintSummary(player.Play(), parsed.seed);
+    } catch (const autoplay::StopPlaying&) {
+        std::fprintf(stderr, "bartender: autoplay stopped by a signal\n");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bartender: autoplay %s\n", error.what());
         code = 1;
     }
     // Closing the game saves it, as on a phone.
     engine.SendQuit();
-    return shotFailed ? 1 : code;
+    return shotFailed || game::SaveSystem::LastSaveFailed() ? 1 : code;
 }
 
 }  // namespace
 
-int RunAutoplay(const CommandLine& args) {
-    std::optional<AutoplayArgs> parsed = Parse(args);
+int RunAutoplay(const CommandLine& args, uint64_t seed) {
+    std::optional<AutoplayArgs> parsed = Parse(args, seed);
     if (!parsed) {
         std::fprintf(stderr,
-                     "bartender: --autoplay takes a number of days (1 or more), --seed a whole "
-                     "number >= 0; --headless-gl also needs --shots DIR (and maybe --size WxH)\n");
+                     "bartender: --autoplay takes a number of days (1 or more); --headless-gl "
+                     "also needs --shots DIR (and maybe --size WxH)\n");
         return 2;
     }
-    if (parsed->seed) engine::Random::Shared().Seed(static_cast<uint64_t>(*parsed->seed));
+    CatchQuitSignals();
     game::RunState::Reset();
     std::unique_ptr<AutoplayShots> shots;
     if (parsed->shots) {

@@ -4,6 +4,7 @@
 #include "apps/bartender/Autoplay.h"
 #include "apps/bartender/CommandLine.h"
 #include "apps/bartender/HeadlessHost.h"
+#include "apps/bartender/RandomSeed.h"
 #include "apps/bartender/SaveCommand.h"
 #include "game/core/DevServeController.h"
 #include "platform/files/DataFolders.h"
@@ -18,12 +19,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bartender: --data-dir needs a folder\n");
         return 2;
     }
+    const std::optional<uint64_t> seed = SeedRandom(args);
+    if (!seed) {
+        std::fprintf(stderr, "bartender: --seed takes a whole number >= 0\n");
+        return 2;
+    }
     // Development shortcut: a drink is served as soon as the view reaches its station.
     game::DevServeController::Enable(args.Has("--dev-serve"));
-    if (args.Has("--autoplay")) return RunAutoplay(args);
+    if (args.Has("--autoplay")) return RunAutoplay(args, *seed);
 #if BARTENDER_WINDOW
     if (args.Has("--headless-gl")) return RunHeadlessGl(args);
     if (!args.Has("--headless")) return RunWindow(args);
 #endif
-    return RunHeadless(args);
+    return RunHeadless(args, *seed);
 }

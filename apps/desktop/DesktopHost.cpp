@@ -3,13 +3,14 @@
 #include <GLFW/glfw3.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "apps/bartender/QuitSignals.h"
 #include "apps/bartender/WindowHost.h"
+#include "game/core/SaveSystem.h"
 #include "platform/assets/LoadContext.h"
 #include "platform/core/Engine.h"
 #include "platform/files/Files.h"
@@ -20,13 +21,6 @@
 #include "platform/render/gl/GlBackend.h"
 
 namespace {
-
-// Ctrl+C or a kill closes the window the way its close button does, so the game saves.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnSignal(int) {
-    g_interrupted = 1;
-}
 
 constexpr int kWindowWidth = 450;  // portrait, a phone's proportions
 constexpr int kWindowHeight = 800;
@@ -194,9 +188,9 @@ int RunWindow(const CommandLine& args) {
         engine.LoadSceneNow(0);
         FramePacer pacer;
         pacer.Elapsed();
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        while (!glfwWindowShouldClose(window.handle) && !g_interrupted) {
+        // Ctrl+C or a kill closes the window the way its close button does.
+        CatchQuitSignals();
+        while (!glfwWindowShouldClose(window.handle) && !QuitSignalled()) {
             glfwPollEvents();
             engine.RunFrame(pacer.Elapsed());
             glfwSwapBuffers(window.handle);
@@ -208,7 +202,7 @@ int RunWindow(const CommandLine& args) {
         std::fprintf(stderr, "bartender: %s\n", error.what());
         return 1;
     }
-    return 0;
+    return game::SaveSystem::LastSaveFailed() ? 1 : 0;
 }
 
 int RunHeadlessGl(const CommandLine& args) {

@@ -1,8 +1,30 @@
 #include "game/core/GameplayData.h"
 
+#include "platform/assets/Assets.h"
+#include "platform/assets/Template.h"
 #include "platform/assets/TypeInfo.h"
 
 namespace game {
+
+namespace {
+
+// The template of the one-shot station, whose bottles one-shot drinks pour by drinkID.
+constexpr const char* kOneShotStation = "Stations/OneShot";
+
+const nlohmann::json& ChildrenOf(const nlohmann::json& node) {
+    static const nlohmann::json kNone = nlohmann::json::array();
+    const auto children = node.find("children");
+    return children != node.end() && children->is_array() ? *children : kNone;
+}
+
+// The station's child 1 is its bottle row, one child per bottle.
+int32_t OneShotBottleCount(engine::LoadContext& ctx) {
+    const engine::Template* station = ctx.GetAssets().Load<engine::Template>(kOneShotStation);
+    const nlohmann::json& children = ChildrenOf(station->NodeDescription());
+    return children.size() > 1 ? static_cast<int32_t>(ChildrenOf(children[1]).size()) : 0;
+}
+
+}  // namespace
 
 void GameplayData::Describe(engine::TypeInfo& t) {
     t.Field("Glasses", &GameplayData::Glasses);
@@ -14,7 +36,8 @@ void GameplayData::Describe(engine::TypeInfo& t) {
     t.Field("m_FirstOpen", &GameplayData::m_FirstOpen);
 }
 
-static void ValidateDrink(const GameplayData& data, size_t i, engine::LoadContext& ctx) {
+static void ValidateDrink(const GameplayData& data, size_t i, int32_t oneShotBottles,
+                          engine::LoadContext& ctx) {
     const Drink& drink = data.AllDrinks[i];
     engine::ScopedPath at(ctx, i);
     auto fail = [&](const char* field, const std::string& why) {
@@ -30,6 +53,9 @@ static void ValidateDrink(const GameplayData& data, size_t i, engine::LoadContex
     if (drink.sipiciesID != 0 && drink.allDrinks.empty())
         fail("allDrinks", "a mixed drink needs its bottles");
     if (drink.drinkPrice < 0) fail("drinkPrice", "must not be negative");
+    if (drink.sipiciesID == 0 && (drink.drinkID < 0 || drink.drinkID >= oneShotBottles))
+        fail("drinkID", "must be one of the " + std::to_string(oneShotBottles) +
+                            " bottles of the one-shot station (" + kOneShotStation + ")");
 }
 
 void GameplayData::Validate(const GameplayData& data, engine::LoadContext& ctx) {
@@ -41,8 +67,9 @@ void GameplayData::Validate(const GameplayData& data, engine::LoadContext& ctx) 
         engine::ScopedPath first(ctx, size_t{0});
         ctx.Fail("drink '" + data.AllDrinks[0].drinkName + "': the first drink must be unlocked");
     }
+    const int32_t oneShotBottles = OneShotBottleCount(ctx);
     for (size_t i = 0; i < data.AllDrinks.size(); ++i)
-        ValidateDrink(data, i, ctx);
+        ValidateDrink(data, i, oneShotBottles, ctx);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/core/DevServeController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
+#include "game/core/SaveSystem.h"
 #include "game/payment/EarnedMoneyController.h"
 #include "game/pouring/BottleRotator.h"
 #include "game/pouring/IceCubeRaycaster.h"
@@ -14,6 +15,7 @@ void RunState::Reset() {
     GameManager::ResetRunState();
     CanvasController::ResetRunState();
     MainCameraController::ResetRunState();
+    SaveSystem::ResetRunState();
     BottleRotator::ResetRunState();
     IceCubeRaycaster::ResetRunState();
     EarnedMoneyController::ResetRunState();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "game/core/GameplayData.h"
 #include "platform/files/DataFolders.h"
@@ -85,17 +86,45 @@ std::string SaveSystem::SavePath() {
     return engine::DataFolders::PersistentDataPath() + "/" + kFileName;
 }
 
+bool SaveSystem::m_LastSaveFailed = false;
+std::string SaveSystem::protectedReason;
+
 void SaveSystem::SaveGame(const GameplayData& _Data) {
-    WriteFile(SavePath(), SaveData(_Data));
+    const std::string path = SavePath();
+    std::string reason = protectedReason;
+    m_LastSaveFailed =
+        !reason.empty() || !engine::Files::AtomicWrite(path, Encode(SaveData(_Data)), &reason);
+    if (m_LastSaveFailed)
+        std::fprintf(stderr, "bartender: the game was not saved: %s\n", reason.c_str());
 }
 
 std::optional<SaveData> SaveSystem::LoadGame() {
     const std::string path = SavePath();
-    if (!engine::Files::Exists(path)) return std::nullopt;
+    protectedReason.clear();
+    std::vector<uint8_t> bytes;
     std::string reason;
-    std::optional<SaveData> save = ReadFile(path, reason);
-    if (!save) engine::Files::MoveAside(path, "damaged");
-    return save;
+    const engine::Files::ReadStatus read =
+        engine::Files::ReadAllBytes(path, kMaxSaveBytes, bytes, reason);
+    if (read == engine::Files::ReadStatus::Missing) return std::nullopt;
+    std::optional<SaveData> save;
+    if (read == engine::Files::ReadStatus::Read) save = Decode(bytes, reason);
+    if (save) return save;
+    if (read == engine::Files::ReadStatus::Unreadable) {
+        protectedReason = "the save could not be read at start, so it is kept: " + reason;
+    } else if (std::optional<std::string> aside = engine::Files::MoveAside(path, "damaged")) {
+        std::fprintf(stderr, "bartender: %s is no usable save (%s); kept as %s\n", path.c_str(),
+                     reason.c_str(), aside->c_str());
+        return std::nullopt;
+    } else {
+        protectedReason = "the damaged save could not be moved aside, so it is kept: " + reason;
+    }
+    std::fprintf(stderr, "bartender: %s\n", protectedReason.c_str());
+    return std::nullopt;
+}
+
+void SaveSystem::ResetRunState() {
+    m_LastSaveFailed = false;
+    protectedReason.clear();
 }
 
 void SaveSystem::Restore(const SaveData& _save, GameplayData& _data) {
@@ -164,7 +193,9 @@ bool SaveSystem::WriteFile(const std::string& path, const SaveData& _save) {
 
 std::optional<SaveData> SaveSystem::ReadFile(const std::string& path, std::string& reason) {
     std::vector<uint8_t> bytes;
-    if (!engine::Files::ReadAllBytes(path, kMaxSaveBytes, bytes, reason)) return std::nullopt;
+    if (engine::Files::ReadAllBytes(path, kMaxSaveBytes, bytes, reason) !=
+        engine::Files::ReadStatus::Read)
+        return std::nullopt;
     return Decode(bytes, reason);
 }
 

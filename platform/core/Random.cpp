@@ -1,6 +1,7 @@
 #include "platform/core/Random.h"
 
 #include <cmath>
+#include <random>
 
 namespace engine {
 
@@ -65,6 +66,12 @@ float Random::Range(float a, float b) {
 Random& Random::Shared() {
     static Random shared;
     return shared;
+}
+
+uint64_t Random::EntropySeed() {
+    std::random_device entropy;
+    const uint64_t high = entropy(), low = entropy();
+    return ((high << 32U) | low) & ((uint64_t{1} << 53U) - 1);
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
 
     // The process-wide source every game draw uses.
     static Random& Shared();
+    // A seed from the system's entropy, below 2^53 so that it prints and reads back exactly
+    // in any JSON reader.
+    static uint64_t EntropySeed();
 
 private:
     uint64_t state_ = 0;

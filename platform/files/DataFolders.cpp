@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -33,14 +34,37 @@ std::string HomeFolder() {
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : ".";
 }
 
+// An XDG base folder from the environment; XDG asks to ignore a relative one.
+std::optional<std::string> XdgFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || value[0] != '/') return std::nullopt;
+    return WithoutTrailingSlash(value);
+}
+
+// XDG_PICTURES_DIR from user-dirs.dirs: "$HOME/Pictures" or an absolute path, quoted.
+std::optional<std::string> UserPicturesFolder(const std::string& home) {
+    const std::string config = XdgFolder("XDG_CONFIG_HOME").value_or(home + "/.config");
+    std::ifstream dirs(config + "/user-dirs.dirs");
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        if (line.rfind(kKey, 0) != 0 || line.size() < kKey.size() + 1 || line.back() != '"')
+            continue;
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) value = home + value.substr(5);
+        if (value.empty() || value[0] != '/') return std::nullopt;
+        return WithoutTrailingSlash(value);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string DataFolders::PersistentDataPath() {
-    return CurrentOverrides().persistent.value_or(DesktopDefault());
+    return CurrentOverrides().persistent.value_or(DesktopPersistentFolder());
 }
 
 std::string DataFolders::DataPath() {
-    return CurrentOverrides().data.value_or(DesktopDefault());
+    return CurrentOverrides().data.value_or(DesktopDataFolder());
 }
 
 void DataFolders::SetPersistentDataPath(const std::string& path) {
@@ -55,8 +79,9 @@ bool DataFolders::ApplyCommandLine(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) != "--data-dir") continue;
         if (i + 1 >= argc || argv[i + 1][0] == '\0') return false;
-        SetPersistentDataPath(argv[i + 1]);
-        SetDataPath(argv[i + 1]);
+        const std::string root = WithoutTrailingSlash(argv[i + 1]);
+        SetPersistentDataPath(root + "/save");
+        SetDataPath(root + "/data");
     }
     return true;
 }
@@ -65,11 +90,13 @@ void DataFolders::UseDefaults() {
     CurrentOverrides() = Overrides{};
 }
 
-// XDG asks to ignore a relative XDG_DATA_HOME.
-std::string DataFolders::DesktopDefault() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return WithoutTrailingSlash(xdg) + "/bartender";
-    return HomeFolder() + "/.local/share/bartender";
+std::string DataFolders::DesktopPersistentFolder() {
+    return XdgFolder("XDG_DATA_HOME").value_or(HomeFolder() + "/.local/share") + "/bartender";
+}
+
+std::string DataFolders::DesktopDataFolder() {
+    const std::string home = HomeFolder();
+    return UserPicturesFolder(home).value_or(home + "/Pictures") + "/Bartender";
 }
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 
 namespace engine {
 
-// Where the game keeps its files. On the desktop both folders default to
-// $XDG_DATA_HOME/bartender (or ~/.local/share/bartender). Hosts override them here and
-// nowhere else: the web host with its IndexedDB-backed folder, tests and tools with
-// --data-dir. The folders are created when the first file is written into them.
+// Where the game keeps its files, in two folders kept apart: the private folder of saved
+// progress and the data folder of the files the game gives the player (screenshots). On the
+// desktop the private folder is $XDG_DATA_HOME/bartender (or ~/.local/share/bartender) and
+// the data folder "Bartender" in the pictures folder (XDG_PICTURES_DIR of user-dirs.dirs, or
+// ~/Pictures). Hosts override them here and nowhere else: the web host with its
+// IndexedDB-backed folder, tests and tools with --data-dir. The folders are created when the
+// first file is written into them.
 class DataFolders {
 public:
     // The private folder of saved progress, without a trailing slash.
@@ -17,13 +20,15 @@ public:
 
     static void SetPersistentDataPath(const std::string& path);
     static void SetDataPath(const std::string& path);
-    // Applies "--data-dir DIR" to both folders; false when the option lacks its folder.
+    // Applies "--data-dir DIR": the run keeps its files below DIR, the private folder in
+    // DIR/save and the data folder in DIR/data. False when the option lacks its folder.
     static bool ApplyCommandLine(int argc, const char* const* argv);
     // Forgets the overrides (for tests).
     static void UseDefaults();
 
 private:
-    static std::string DesktopDefault();
+    static std::string DesktopPersistentFolder();
+    static std::string DesktopDataFolder();
 };
 
 }  // namespace engine

@@ -15,13 +15,19 @@ class Files {
 public:
     static bool Exists(const std::string& path);
     static bool Delete(const std::string& path);
-    // The whole file, or false with the reason in error (also for a file over maxBytes).
-    static bool ReadAllBytes(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
-                             std::string& error);
-    // Replaces the file in one step: the bytes go to a temporary file beside it, are flushed
-    // to the disk, and the temporary file is renamed over the old one. On failure the old
-    // file is left as it was. Creates the missing folders of the path.
-    static bool AtomicWrite(const std::string& path, std::span<const uint8_t> bytes);
+    // What reading a whole file came to. Unreadable covers every failure to open or read an
+    // existing path (EIO, EACCES, EMFILE, ENOMEM...) and anything that is not a regular file
+    // (a folder, a FIFO, a device), which is refused without being opened for blocking reads.
+    enum class ReadStatus { Read, Missing, Unreadable, TooLarge };
+    // The whole file in bytes when Read; otherwise the reason in error.
+    static ReadStatus ReadAllBytes(const std::string& path, size_t maxBytes,
+                                   std::vector<uint8_t>& bytes, std::string& error);
+    // Replaces the file in one step: the bytes go to a fresh temporary file beside it (a
+    // stale one, file or folder, is cleared first), are flushed to the disk, and the
+    // temporary file is renamed over the old one. On failure the old file is left as it was
+    // and error, when given, says why. Creates the missing folders of the path.
+    static bool AtomicWrite(const std::string& path, std::span<const uint8_t> bytes,
+                            std::string* error = nullptr);
     // Told of each file AtomicWrite has replaced (the browser host keeps the save folder in
     // IndexedDB and offers screenshots as downloads); one listener, nullptr for none.
     using WriteListener =

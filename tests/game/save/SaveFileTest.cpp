@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -29,7 +33,10 @@ protected:
         engine::DataFolders::SetPersistentDataPath(folder.string());
         data = Authored();
     }
-    void TearDown() override { engine::DataFolders::UseDefaults(); }
+    void TearDown() override {
+        engine::DataFolders::UseDefaults();
+        SaveSystem::ResetRunState();
+    }
 
     static GameplayData Authored() {
         GameplayData authored;
@@ -105,13 +112,66 @@ TEST_F(SaveFileTest, ASecondSaveReplacesTheFirst) {
     EXPECT_EQ(Files().size(), 1u);
 }
 
-TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousOne) {
+// The file size limit makes the write fail after its first bytes, as a full disk would.
+// (What is said on stderr is checked from the command line: the limit would cut it short.)
+TEST_F(SaveFileTest, AFailedSaveKeepsThePreviousOneAndTheNextSaveTriesAgain) {
     SaveSystem::SaveGame(data);
     const SaveData before(data);
-    fs::create_directory(SaveSystem::SavePath() + ".tmp");  // the temporary cannot be created
     Play(data);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &tiny);
     SaveSystem::SaveGame(data);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(SaveSystem::LastSaveFailed());
     EXPECT_EQ(SaveData(Start()), before);
+
+    SaveSystem::SaveGame(data);
+    EXPECT_FALSE(SaveSystem::LastSaveFailed());
+    EXPECT_EQ(SaveData(Start()), SaveData(data));
+}
+
+// What cannot be read at start may be a good save behind a passing fault: it stays where it
+// is, and the run's saves do not write over it.
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsLeftAsItIsAndNotWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
+         fs::file_type::directory},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         fs::file_type::fifo},
+        // Reading this process's memory at address 0 fails with EIO, for root too.
+        {"read error", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); },
+         fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(SaveSystem::SavePath());
+        testing::internal::CaptureStderr();
+        const GameplayData started = Start();
+        Play(data);
+        SaveSystem::SaveGame(data);
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(SaveData(started), SaveData(Authored()));
+        EXPECT_TRUE(SaveSystem::LastSaveFailed());
+        EXPECT_NE(said.find("the game was not saved: the save could not be read at start"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(fs::symlink_status(SaveSystem::SavePath()).type(), c.type);
+        EXPECT_EQ(Files().size(), 1u);
+    }
 }
 
 // A file that is no usable save is kept aside; the fresh game's save does not overwrite it.

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "game/core/SaveSystem.h"
@@ -53,4 +55,25 @@ TEST_F(StartUp, RestoresTheSaveIntoTheRecordTheBarPlays) {
     EXPECT_EQ(GameManager::Instance->totalmoneyText->text, "1500$");
     EXPECT_EQ(GameManager::unlockedDrinks, (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(analytics.Initializations(), 1);
+}
+
+// A save that cannot be read at start (here a read that fails with EIO, for root too) may be
+// good progress behind a passing fault: the game starts as authored, leaves the file alone
+// and does not write over it when the player leaves.
+TEST_F(StartUp, ASaveThatCannotBeReadIsNotWrittenOverOnQuit) {
+    std::filesystem::create_symlink("/proc/self/mem", SavePath());
+    const game::SaveData authored(*data);
+    testing::internal::CaptureStderr();
+    engine->LoadSceneNow(0);
+    Frames(2);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    engine->SendPause(true);
+    engine->SendQuit();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(game::SaveData(*data), authored);
+    EXPECT_TRUE(std::filesystem::is_symlink(SavePath()));
+    EXPECT_EQ(std::filesystem::read_symlink(SavePath()), "/proc/self/mem");
+    EXPECT_TRUE(game::SaveSystem::LastSaveFailed());
+    EXPECT_NE(said.find("Input/output error"), std::string::npos) << said;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -33,6 +35,20 @@ private:
     std::optional<std::string> old_;
 };
 
+// A folder of its own for one test.
+struct TempDir {
+    TempDir() {
+        const char* root = std::getenv("BARTENDER_TEST_TMP");
+        path = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().c_str()) /
+               ("folders-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
 class DataFoldersTest : public testing::Test {
 protected:
     void SetUp() override { DataFolders::UseDefaults(); }
@@ -44,7 +60,7 @@ struct DesktopCase {
     const char* expected;
 };
 
-TEST_F(DataFoldersTest, DesktopDefaultFollowsXdgDataHome) {
+TEST_F(DataFoldersTest, DesktopSaveFolderFollowsXdgDataHome) {
     const ScopedEnv home("HOME", "/home/player");
     for (const DesktopCase& c : {DesktopCase{"/data/xdg", "/data/xdg/bartender"},
                                  DesktopCase{"/data/xdg/", "/data/xdg/bartender"},
@@ -53,15 +69,39 @@ TEST_F(DataFoldersTest, DesktopDefaultFollowsXdgDataHome) {
                                  DesktopCase{nullptr, "/home/player/.local/share/bartender"}}) {
         const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         EXPECT_EQ(DataFolders::PersistentDataPath(), c.expected) << (c.xdg ? c.xdg : "unset");
-        EXPECT_EQ(DataFolders::DataPath(), c.expected);
     }
 }
 
-TEST_F(DataFoldersTest, DataDirOptionOverridesBothFolders) {
+// Screenshots go where the player keeps pictures, never beside the private save file.
+TEST_F(DataFoldersTest, DesktopDataFolderIsThePicturesFolderApartFromTheSaves) {
+    const TempDir config;
+    const ScopedEnv home("HOME", "/home/player");
+    const ScopedEnv xdgData("XDG_DATA_HOME", nullptr);
+    const ScopedEnv xdgConfig("XDG_CONFIG_HOME", config.path.c_str());
+    struct Case {
+        const char* userDirs;  // user-dirs.dirs, or nullptr for none
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{nullptr, "/home/player/Pictures/Bartender"},
+             Case{"# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+                  "/home/player/Bilder/Bartender"},
+             Case{"XDG_PICTURES_DIR=\"/media/photos/\"\n", "/media/photos/Bartender"},
+             Case{"XDG_PICTURES_DIR=\"relative\"\n", "/home/player/Pictures/Bartender"},
+         }) {
+        SCOPED_TRACE(c.userDirs ? c.userDirs : "no user-dirs.dirs");
+        std::filesystem::remove(config.path / "user-dirs.dirs");
+        if (c.userDirs) std::ofstream(config.path / "user-dirs.dirs") << c.userDirs;
+        EXPECT_EQ(DataFolders::DataPath(), c.expected);
+        EXPECT_EQ(DataFolders::PersistentDataPath(), "/home/player/.local/share/bartender");
+    }
+}
+
+TEST_F(DataFoldersTest, DataDirOptionKeepsTheRunsFoldersApartBelowIt) {
     const char* argv[] = {"bartender", "--dev", "--data-dir", "/tmp/run/", "--seed", "4"};
     ASSERT_TRUE(DataFolders::ApplyCommandLine(6, argv));
-    EXPECT_EQ(DataFolders::PersistentDataPath(), "/tmp/run");
-    EXPECT_EQ(DataFolders::DataPath(), "/tmp/run");
+    EXPECT_EQ(DataFolders::PersistentDataPath(), "/tmp/run/save");
+    EXPECT_EQ(DataFolders::DataPath(), "/tmp/run/data");
 }
 
 TEST_F(DataFoldersTest, DataDirOptionWithoutAFolderIsRefused) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -76,11 +78,22 @@ TEST_F(FilesTest, AWriteFailingMidwayLeavesTheOldFileIntact) {
     EXPECT_EQ(Names(), std::vector<std::string>{"save.bin"});
 }
 
-TEST_F(FilesTest, AWriteThatCannotCreateItsTemporaryLeavesTheOldFileIntact) {
+// A temporary left behind by an earlier run, even a folder, must not block every later write.
+TEST_F(FilesTest, AStaleTemporaryIsClearedBeforeWriting) {
     ASSERT_TRUE(Files::AtomicWrite(path, oldBytes));
-    fs::create_directory(path + ".tmp");
-    EXPECT_FALSE(Files::AtomicWrite(path, newBytes));
-    EXPECT_EQ(Content(path), oldBytes);
+    fs::create_directories(path + ".tmp/left");
+    std::string error;
+    EXPECT_TRUE(Files::AtomicWrite(path, newBytes, &error)) << error;
+    EXPECT_EQ(Content(path), newBytes);
+    EXPECT_EQ(Names(), std::vector<std::string>{"save.bin"});
+}
+
+TEST_F(FilesTest, AFailedWriteSaysWhy) {
+    std::ofstream(folder / "file") << "not a folder";
+    const std::string blocked = (folder / "file" / "save.bin").string();
+    std::string error;
+    EXPECT_FALSE(Files::AtomicWrite(blocked, newBytes, &error));
+    EXPECT_NE(error.find(blocked + ".tmp: Not a directory"), std::string::npos) << error;
 }
 
 TEST_F(FilesTest, MoveAsideKeepsTheContentUnderANameThatSaysWhy) {
@@ -98,17 +111,46 @@ TEST_F(FilesTest, MoveAsideKeepsTheContentUnderANameThatSaysWhy) {
     EXPECT_EQ(Content(*second), newBytes);
 }
 
-TEST_F(FilesTest, ReadAllBytesReportsMissingAndOversizedFiles) {
+TEST_F(FilesTest, ReadAllBytesReadsAWholeFileAndTellsMissingFromTooLarge) {
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_FALSE(Files::ReadAllBytes(path, 100, bytes, error));
+    EXPECT_EQ(Files::ReadAllBytes(path, 100, bytes, error), Files::ReadStatus::Missing);
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 
     ASSERT_TRUE(Files::AtomicWrite(path, newBytes));
-    EXPECT_FALSE(Files::ReadAllBytes(path, newBytes.size() - 1, bytes, error));
+    EXPECT_EQ(Files::ReadAllBytes(path, newBytes.size() - 1, bytes, error),
+              Files::ReadStatus::TooLarge);
     EXPECT_NE(error.find("larger than"), std::string::npos) << error;
-    ASSERT_TRUE(Files::ReadAllBytes(path, newBytes.size(), bytes, error)) << error;
+    ASSERT_EQ(Files::ReadAllBytes(path, newBytes.size(), bytes, error), Files::ReadStatus::Read)
+        << error;
     EXPECT_EQ(bytes, newBytes);
+}
+
+// What cannot be read is told apart from what is missing, and nothing blocks: a FIFO with no
+// writer would hang a blocking open for ever. Reading this process's memory at address 0
+// fails with EIO, a read error that root cannot get around either.
+TEST_F(FilesTest, ReadAllBytesRefusesWhatCannotBeReadWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"read error", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); },
+         "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        c.make(path);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_EQ(Files::ReadAllBytes(path, 100, bytes, error), Files::ReadStatus::Unreadable);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST_F(FilesTest, DeleteRemovesTheFile) {
