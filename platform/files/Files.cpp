@@ -41,7 +41,8 @@ std::string Reason(const std::string& what, const std::string& path, int error) 
 // A temporary left by an earlier run (even a folder) would block every later save.
 bool ClearStale(const std::string& temporary, std::string& error) {
     std::error_code failure;
-    fs::remove_all(temporary, failure);
+    if (fs::symlink_status(temporary, failure).type() == fs::file_type::not_found) return true;
+    if (!failure) fs::remove_all(temporary, failure);
     if (!failure) return true;
     error = Reason("cannot clear", temporary, failure.value());
     return false;
@@ -88,7 +89,9 @@ Files::ReadStatus ReadOpen(int fd, const std::string& path, size_t maxBytes,
 
 Files::ReadStatus OpenFailure(const std::string& path, int failure, std::string& error) {
     error = Reason("cannot open", path, failure);
-    return failure == ENOENT ? Files::ReadStatus::Missing : Files::ReadStatus::Unreadable;
+    // With a file where a folder of the path should be, no file can be at the path either.
+    const bool missing = failure == ENOENT || failure == ENOTDIR;
+    return missing ? Files::ReadStatus::Missing : Files::ReadStatus::Unreadable;
 }
 
 bool IsRegular(const struct stat& status, const std::string& path, std::string& error) {

@@ -15,9 +15,10 @@ class Files {
 public:
     static bool Exists(const std::string& path);
     static bool Delete(const std::string& path);
-    // What reading a whole file came to. Unreadable covers every failure to open or read an
-    // existing path (EIO, EACCES, EMFILE, ENOMEM...) and anything that is not a regular file
-    // (a folder, a FIFO, a device), which is refused without being opened for blocking reads.
+    // What reading a whole file came to. Missing: nothing is at the path. Unreadable covers every
+    // failure to open or read an existing path (EIO, EACCES, EMFILE, ENOMEM...) and anything that
+    // is not a regular file (a folder, a FIFO, a device), which is refused without being opened for
+    // blocking reads.
     enum class ReadStatus { Read, Missing, Unreadable, TooLarge };
     // The whole file in bytes when Read; otherwise the reason in error.
     static ReadStatus ReadAllBytes(const std::string& path, size_t maxBytes,
