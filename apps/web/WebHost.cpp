@@ -27,18 +27,52 @@ constexpr const char* kSaveFolder = "/save";  // kept in IndexedDB
 constexpr const char* kDataFolder = "/data";  // screenshots, offered as downloads
 
 // Mounts the save folder on IndexedDB and reads it in; the game starts once it is there.
+// A save mirrored in localStorage (see MirrorSave) that is newer than IndexedDB's copy, or
+// that IndexedDB lacks, takes its place first. The mirror is untrusted like any save file:
+// a record that is not a plain file name, a time and base64 bytes is skipped.
 EM_JS(void, MountSaveFolder, (const char* path), {
     var folder = UTF8ToString(path);
+    var prefix = "bartender:" + folder + "/";
+    function RestoreMirror(key) {
+        var name = key.substring(prefix.length);
+        if (!name || name.indexOf("/") >= 0 || name == "." || name == "..") return false;
+        var record = JSON.parse(localStorage.getItem(key));
+        if (!record || typeof record.time != "number" || typeof record.bytes != "string")
+            return false;
+        var file = folder + "/" + name;
+        if (FS.analyzePath(file).exists && FS.stat(file).mtime.getTime() > record.time)
+            return false;
+        var text = atob(record.bytes);
+        var bytes = new Uint8Array(text.length);
+        for (var i = 0; i < text.length; i++)
+            bytes[i] = text.charCodeAt(i);
+        FS.writeFile(file, bytes);
+        FS.utime(file, record.time, record.time);
+        return true;
+    }
+    function RestoreMirrors() {
+        var restored = false;
+        try {
+            for (var i = 0; i < localStorage.length; i++) {
+                var key = localStorage.key(i);
+                if (key.indexOf(prefix) == 0) restored = RestoreMirror(key) || restored;
+            }
+        } catch (error) {
+            console.error("bartender: the save kept in localStorage could not be read: " + error);
+        }
+        if (restored) StoreSaveFolder();
+    }
     FS.mkdir(folder);
     FS.mount(IDBFS, {}, folder);
     FS.syncfs(
         true, function(error) {
             if (error) console.error("bartender: the saved game could not be read: " + error);
+            RestoreMirrors();
             _BartenderStart();
         });
 });
 
-// Writes the save folder through to IndexedDB, so a closed tab loses nothing.
+// Writes the save folder through to IndexedDB.
 EM_JS(void, StoreSaveFolder, (), {
     FS.syncfs(
         false, function(error) {
@@ -47,6 +81,20 @@ EM_JS(void, StoreSaveFolder, (), {
             else
                 Module.bartender.saves++;
         });
+});
+
+// FS.syncfs finishes after a reload or a closed tab has taken the page away: the save is
+// also kept, at once, in localStorage with the time it was made.
+EM_JS(void, MirrorSave, (const char* path, const unsigned char* bytes, int size), {
+    try {
+        var text = "";
+        for (var i = 0; i < size; i++)
+            text += String.fromCharCode(HEAPU8[bytes + i]);
+        localStorage.setItem("bartender:" + UTF8ToString(path),
+                             JSON.stringify({time : Date.now(), bytes : btoa(text)}));
+    } catch (error) {
+        console.error("bartender: the save could not be kept in localStorage: " + error);
+    }
 });
 
 EM_JS(void, OfferDownload, (const char* name, const unsigned char* bytes, int size), {
@@ -216,7 +264,10 @@ bool CreateContext() {
 
 // A completed save goes through to IndexedDB; a screenshot becomes a download.
 void OnFileWritten(const std::string& path, std::span<const uint8_t> bytes) {
-    if (StartsWith(path, std::string(kSaveFolder) + "/")) StoreSaveFolder();
+    if (StartsWith(path, std::string(kSaveFolder) + "/")) {
+        MirrorSave(path.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        StoreSaveFolder();
+    }
     if (StartsWith(path, std::string(kDataFolder) + "/") && path.size() > 4 &&
         path.compare(path.size() - 4, 4, ".png") == 0)
         OfferDownload(path.substr(path.rfind('/') + 1).c_str(), bytes.data(),

@@ -1,5 +1,5 @@
 // The browser build in headless Chromium (SwiftShader WebGL 2): the page loads and draws,
-// a tap reaches the game, and the save survives a reload.
+// a tap reaches the game, and the save survives a reload that comes right after it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -102,19 +102,44 @@ test('the page draws its first frame, takes a tap and saves across a reload', as
   assert.ok((await Game()).pointerDowns >= 1, 'the tap reached the game');
   assert.equal((await Query(kPlayButton)).active, false, 'the play button reacted to the tap');
 
-  // Hiding the page pauses the game, which saves; the save goes through to IndexedDB.
-  await page.evaluate(() => {
+  // Hiding the page pauses the game, which saves. The page goes in the same moment, before
+  // IndexedDB could have been written: the save must come back all the same.
+  const saved = await page.evaluate((f) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.waitForFunction(() => Module.bartender.saves >= 1, null, { timeout: 20000 });
-  const saved = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), kSaveFile);
+    const bytes = Array.from(Module.FS.readFile(f));
+    location.reload();
+    return bytes;
+  }, kSaveFile);
   assert.ok(saved.length > 0);
 
-  await page.reload();
+  await page.waitForFunction(() => !window.Module || Module.bartender.frames === 0, null,
+                             { timeout: 60000 });
   await WaitFrames(1);
   const restored = await page.evaluate((f) => Module.FS.analyzePath(f).exists
     ? Array.from(Module.FS.readFile(f)) : null, kSaveFile);
   assert.deepEqual(restored, saved, 'the save came back after the reload');
+});
+
+// The newer of the two copies wins at start: a mirror older than IndexedDB's save is not
+// restored over it, and a damaged mirror does not stop the game.
+test('an older or damaged save mirror does not replace the save in IndexedDB', async () => {
+  const before = (await Game()).saves;
+  const saved = await page.evaluate((f) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return Array.from(Module.FS.readFile(f));
+  }, kSaveFile);
+  await page.waitForFunction((n) => Module.bartender.saves > n, before, { timeout: 20000 });
+
+  for (const mirror of [JSON.stringify({ time: 1, bytes: btoa('stale') }), '{"time":', '[]']) {
+    await page.evaluate(([f, m]) => localStorage.setItem('bartender:' + f, m), [kSaveFile, mirror]);
+    await page.reload();
+    await WaitFrames(1);
+    const restored = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), kSaveFile);
+    assert.deepEqual(restored, saved, `the save in IndexedDB came back (mirror ${mirror})`);
+    assert.equal((await Game()).error, null);
+  }
 });

@@ -83,9 +83,26 @@ StoppedBy() {
   Fail "SIG$signal: the run never reached the bar"
 }
 
+# The scripted player stops at its next step and quits, saving; its first served customer
+# shows that the bar is open.
+AutoplayStopped() {
+  local pid status
+  "$game" --headless --autoplay 10000 --data-dir "$work/autoplay" >"$work/out" 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 1200); do grep -q '"customer"' "$work/out" && break; sleep 0.05; done
+  grep -q '"customer"' "$work/out" || Fail "autoplay served nobody: $(cat "$work/err")"
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || Fail "autoplay: SIGTERM: exited $status: $(cat "$work/err")"
+  Said "autoplay stopped by a signal"
+  Run 0 "$game" save dump "$work/autoplay/save/$save"
+}
+
 Signals() {
   StoppedBy TERM
   StoppedBy INT
+  AutoplayStopped
 }
 
 # Two new games differ; a printed seed plays its day again, line for line.
