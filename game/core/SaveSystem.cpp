@@ -106,20 +106,29 @@ std::optional<SaveData> SaveSystem::LoadGame() {
     const engine::Files::ReadStatus read =
         engine::Files::ReadAllBytes(path, kMaxSaveBytes, bytes, reason);
     if (read == engine::Files::ReadStatus::Missing) return std::nullopt;
-    std::optional<SaveData> save;
-    if (read == engine::Files::ReadStatus::Read) save = Decode(bytes, reason);
-    if (save) return save;
-    if (read == engine::Files::ReadStatus::Unreadable) {
-        protectedReason = "the save could not be read at start, so it is kept: " + reason;
-    } else if (std::optional<std::string> aside = engine::Files::MoveAside(path, "damaged")) {
+    if (read == engine::Files::ReadStatus::Read)
+        if (std::optional<SaveData> save = Decode(bytes, reason)) return save;
+    if (read == engine::Files::ReadStatus::Unreadable)
+        Protect("the save could not be read at start, so it is kept: " + reason);
+    else
+        SetAside(path, reason);
+    return std::nullopt;
+}
+
+// Read whole (or too large to be a save) and no save: kept under another name, so the
+// fresh game's saves cannot destroy it; where that fails, it stays and is protected.
+void SaveSystem::SetAside(const std::string& path, const std::string& reason) {
+    if (std::optional<std::string> aside = engine::Files::MoveAside(path, "damaged")) {
         std::fprintf(stderr, "bartender: %s is no usable save (%s); kept as %s\n", path.c_str(),
                      reason.c_str(), aside->c_str());
-        return std::nullopt;
     } else {
-        protectedReason = "the damaged save could not be moved aside, so it is kept: " + reason;
+        Protect("the damaged save could not be moved aside, so it is kept: " + reason);
     }
-    std::fprintf(stderr, "bartender: %s\n", protectedReason.c_str());
-    return std::nullopt;
+}
+
+void SaveSystem::Protect(const std::string& reason) {
+    protectedReason = reason;
+    std::fprintf(stderr, "bartender: %s\n", reason.c_str());
 }
 
 void SaveSystem::ResetRunState() {

@@ -45,6 +45,9 @@ public:
     static std::optional<SaveData> ReadFile(const std::string& path, std::string& reason);
 
 private:
+    static void SetAside(const std::string& path, const std::string& reason);
+    static void Protect(const std::string& reason);
+
     static bool m_LastSaveFailed;
     // Why the save at the path must not be written over this run; empty when it may be.
     static std::string protectedReason;
