@@ -104,6 +104,7 @@ test('the page draws its first frame, takes a tap and saves across a reload', as
 
   // Hiding the page pauses the game, which saves. The page goes in the same moment, before
   // IndexedDB could have been written: the save must come back all the same.
+  const reloaded = page.waitForEvent('framenavigated');
   const saved = await page.evaluate((f) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
@@ -114,8 +115,7 @@ test('the page draws its first frame, takes a tap and saves across a reload', as
   }, kSaveFile);
   assert.ok(saved.length > 0);
 
-  await page.waitForFunction(() => !window.Module || Module.bartender.frames === 0, null,
-                             { timeout: 60000 });
+  await reloaded;
   await WaitFrames(1);
   const restored = await page.evaluate((f) => Module.FS.analyzePath(f).exists
     ? Array.from(Module.FS.readFile(f)) : null, kSaveFile);
