@@ -1,10 +1,9 @@
 #include "game/core/CanvasController.h"
 
+#include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/mixing/ThreeShotDrinksCounter.h"
-#include "game/mixing/TwoShotDrinksCounter.h"
-#include "game/pouring/OneShotDrinkCounter.h"
+#include "game/core/RunState.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
@@ -15,31 +14,11 @@ namespace game {
 
 namespace {
 
-engine::Node* StationNode(engine::Component* station) {
-    return station ? &station->GetNode() : nullptr;
-}
-
-// The ice detector (child 2) of the glass set out for the order: the glass is child 0 of
-// the station's glass holder. Nullptr for another kind or when no glass is set out.
+// The ice detector (child 2) of the glass set out at the order's station; nullptr for another
+// kind or when no glass is set out.
 engine::Node* OrderIceDetector() {
-    engine::Node* station = nullptr;
-    size_t holder = 2;
-    switch (GameManager::currentCustomer->sipiciesID) {
-        case 0:
-            station = StationNode(OneShotDrinkCounter::Instance);
-            break;
-        case 1:
-            station = StationNode(TwoShotDrinksCounter::Instance);
-            break;
-        case 2:
-            station = StationNode(ThreeShotDrinksCounter::Instance);
-            holder = 3;
-            break;
-        default:
-            return nullptr;
-    }
-    engine::Node* glassHolder = station ? station->Child(holder) : nullptr;
-    engine::Node* glass = glassHolder ? glassHolder->Child(0) : nullptr;
+    const DrinkStation* station = DrinkStation::ForOrder();
+    engine::Node* glass = station ? station->Glass() : nullptr;
     return glass ? glass->Child(2) : nullptr;
 }
 
@@ -153,5 +132,6 @@ void CanvasController::DrinkUnlockUiSkipButton() {
 }
 
 ENGINE_REGISTER_COMPONENT(CanvasController)
+GAME_RUN_STATE(CanvasController)
 
 }  // namespace game

@@ -1,10 +1,9 @@
 #include "game/core/DevServeController.h"
 
+#include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/mixing/ThreeShotDrinksCounter.h"
-#include "game/mixing/TwoShotDrinksCounter.h"
-#include "game/pouring/OneShotDrinkCounter.h"
+#include "game/core/RunState.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Node.h"
@@ -32,25 +31,14 @@ bool DevServeController::CameraAtStation() {
 
 // The glass set out for the order: child 0 of the station's glass holder.
 void DevServeController::ServeOrder() {
-    engine::Node* holder = nullptr;
-    switch (GameManager::currentCustomer->sipiciesID) {
-        case 0:
-            holder = OneShotDrinkCounter::Instance->GetNode().Child(2);
-            break;
-        case 1:
-            holder = TwoShotDrinksCounter::Instance->GetNode().Child(2);
-            break;
-        case 2:
-            holder = ThreeShotDrinksCounter::Instance->GetNode().Child(3);
-            break;
-        default:
-            return;
-    }
-    if (!holder || !holder->Child(0)) return;
-    GameManager::glass = holder->Child(0);
+    DrinkStation* station = DrinkStation::ForOrder();
+    engine::Node* glass = station ? station->Glass() : nullptr;
+    if (!glass) return;
+    GameManager::glass = glass;
     GameManager::ServeDrink();
 }
 
 ENGINE_REGISTER_COMPONENT(DevServeController)
+GAME_RUN_STATE(DevServeController)
 
 }  // namespace game

@@ -13,6 +13,7 @@ public:
 
     static void Enable(bool enabled) { s_enabled = enabled; }
     static bool Enabled() { return s_enabled; }
+    static void ResetRunState() { s_enabled = false; }
 
     void OnFrame() override;
 

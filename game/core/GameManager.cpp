@@ -6,12 +6,11 @@
 
 #include "game/core/CanvasController.h"
 #include "game/core/CostumerController.h"
+#include "game/core/DrinkStation.h"
 #include "game/core/LabelText.h"
 #include "game/core/MainCameraController.h"
+#include "game/core/RunState.h"
 #include "game/core/SaveSystem.h"
-#include "game/mixing/ThreeShotDrinksCounter.h"
-#include "game/mixing/TwoShotDrinksCounter.h"
-#include "game/pouring/OneShotDrinkCounter.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
@@ -26,29 +25,6 @@ namespace {
 
 constexpr int kCustomerModels = 19;
 constexpr int kOutfits = 12;
-
-// The station of an order kind, where it stands when serving and which child holds the glass.
-struct StationSlot {
-    engine::Node* node;
-    engine::Vec3 counterPosition;
-    size_t holderChild;
-};
-
-bool StationFor(int32_t sipiciesID, StationSlot& slot) {
-    switch (sipiciesID) {
-        case 0:
-            slot = {&OneShotDrinkCounter::Instance->GetNode(), {-2.353f, 1.196f, 4.098f}, 2};
-            return true;
-        case 1:
-            slot = {&TwoShotDrinksCounter::Instance->GetNode(), {-2.417f, 1.196f, 3.885f}, 2};
-            return true;
-        case 2:
-            slot = {&ThreeShotDrinksCounter::Instance->GetNode(), {-2.505f, 1.196f, 3.98f}, 3};
-            return true;
-        default:
-            return false;
-    }
-}
 
 engine::Node* OrderGlass() {
     return GameManager::glasses.at(static_cast<size_t>(GameManager::currentCustomer->glassID));
@@ -147,10 +123,10 @@ void GameManager::SendNewCustomer() {
 }
 
 void GameManager::SetDrinkCounter() {
-    StationSlot station;
-    if (!StationFor(currentCustomer->sipiciesID, station)) return;
-    station.node->SetWorldPosition(station.counterPosition);
-    SpawnGLass(station.node->Child(station.holderChild));
+    DrinkStation* station = DrinkStation::ForOrder();
+    if (!station) return;
+    station->GetNode().SetWorldPosition(station->counterPosition);
+    SpawnGLass(station->GlassHolder());
 }
 
 void GameManager::SpawnGLass(engine::Node* parent) {
@@ -186,9 +162,9 @@ engine::Sequence GameManager::WaitForCameraMove() {
     CanvasController::Instance->congratzText->SetActive(true);
     co_await engine::WaitSeconds(0.2f);
     VisualEffectManager::PlaySecondConfetti();
-    StationSlot station;
-    if (StationFor(currentCustomer->sipiciesID, station))
-        station.node->SetWorldPosition(station.node->WorldPosition() + engine::Vec3{0, 0, -10});
+    if (DrinkStation* station = DrinkStation::ForOrder())
+        station->GetNode().SetWorldPosition(station->GetNode().WorldPosition() +
+                                            engine::Vec3{0, 0, -10});
     customers.at(static_cast<size_t>(remainingCustomers - 1))
         ->GetComponent<CostumerController>()
         ->ReceiveDrink();
@@ -225,9 +201,9 @@ void GameManager::SendCustomerAway() {
 }
 
 void GameManager::RemoveIcesInGlass() {
-    StationSlot station;
-    if (!StationFor(currentCustomer->sipiciesID, station)) return;
-    engine::Node* holder = station.node->Child(station.holderChild);
+    DrinkStation* station = DrinkStation::ForOrder();
+    if (!station) return;
+    engine::Node* holder = station->GlassHolder();
     for (size_t i = 0; i < holder->ChildCount(); ++i)
         holder->GetEngine().Destroy(holder->Child(i));
 }
@@ -269,5 +245,6 @@ void GameManager::OnDestroy() {
 }
 
 ENGINE_REGISTER_COMPONENT(GameManager)
+GAME_RUN_STATE(GameManager)
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
+#include "game/core/RunState.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/assets/TypeInfo.h"
@@ -72,5 +73,6 @@ void MainCameraController::EnableTwoShotIceTutorial() {
 }
 
 ENGINE_REGISTER_COMPONENT(MainCameraController)
+GAME_RUN_STATE(MainCameraController)
 
 }  // namespace game

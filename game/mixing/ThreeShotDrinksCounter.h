@@ -2,14 +2,18 @@
 
 #include <cstdint>
 
-#include "platform/core/Component.h"
+#include "game/core/DrinkStation.h"
 
 namespace game {
 
-// Placeholder for the later three-shot station: registers the station node, nothing more yet.
-class ThreeShotDrinksCounter : public engine::Component {
+// Placeholder for the later three-shot station: registers the station and serves the drink
+// once its ice is in; its bottles do nothing yet.
+class ThreeShotDrinksCounter : public DrinkStation {
 public:
     static void Describe(engine::TypeInfo& t);
+    static void ResetRunState();
+
+    ThreeShotDrinksCounter() : DrinkStation(2) {}
 
     static inline ThreeShotDrinksCounter* Instance = nullptr;
     // The bottle being poured and the pours still to do; set when the customer orders.
@@ -17,18 +21,22 @@ public:
     static inline int32_t fillSteps = 0;
 
     // Placeholders: the pouring calls them; the station does nothing yet.
-    void BottleButton() {}
-    void EnableBottleLiquidFlow() {}
+    void EnableBottleEffector() override {}
+    void BottleButton() override {}
+    void EnableBottleLiquidFlow() override {}
     void EnableTonicBottleLiquidFlow() {}
     void EnableMixerLiquidFlow() {}
-    void LetBottleGoBack() {}
+    void LetBottleGoBack() override {}
     void LetTonicBottleGoBack() {}
 
-    // Lights the bottle to pick; nothing yet in the placeholder.
-    void EnableBottleEffector() {}
+    // Three cubes in: the drink is done.
+    void FinishIce() override;
 
     void OnCreate() override;
     void OnDestroy() override;
+
+protected:
+    int32_t PouredBottle() const override { return currentDrink; }
 };
 
 }  // namespace game

@@ -1,12 +1,10 @@
 #include "game/payment/CreditCardPlaygroundController.h"
 
+#include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
 #include "game/core/ScreenCanvasController.h"
-#include "game/mixing/ThreeShotDrinksCounter.h"
-#include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/payment/CreditCardController.h"
-#include "game/pouring/OneShotDrinkCounter.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Node.h"
@@ -14,19 +12,6 @@
 #include "platform/render/Camera.h"
 
 namespace game {
-
-namespace {
-
-// Sends the camera to a station, shows the station and lights its first bottle.
-template <class Station>
-void GoToStation(const char* cameraClip, Station* station) {
-    MainCameraController::animName = cameraClip;
-    MainCameraController::ProcessAnimation();
-    station->GetNode().SetActive(true);
-    station->EnableBottleEffector();
-}
-
-}  // namespace
 
 void CreditCardPlaygroundController::Describe(engine::TypeInfo& t) {
     t.Field("creditCard", &CreditCardPlaygroundController::creditCard);
@@ -111,21 +96,15 @@ void CreditCardPlaygroundController::FinishPayment() {
     GetNode().SetActive(false);
 }
 
-// Kinds 1 and 2 share the camera clip; any other kind goes nowhere.
+// Sends the camera to the order's station, shows it and lights its first bottle; an order
+// of no known kind goes nowhere.
 void CreditCardPlaygroundController::StartOrderStation() {
-    switch (GameManager::currentCustomer->sipiciesID) {
-        case 0:
-            GoToStation("OneShotCounterAnim", OneShotDrinkCounter::Instance);
-            break;
-        case 1:
-            GoToStation("TwoShotCounterAnim", TwoShotDrinksCounter::Instance);
-            break;
-        case 2:
-            GoToStation("TwoShotCounterAnim", ThreeShotDrinksCounter::Instance);
-            break;
-        default:
-            break;
-    }
+    DrinkStation* station = DrinkStation::ForOrder();
+    if (!station) return;
+    MainCameraController::animName = station->counterAnimName;
+    MainCameraController::ProcessAnimation();
+    station->GetNode().SetActive(true);
+    station->EnableBottleEffector();
 }
 
 ENGINE_REGISTER_COMPONENT(CreditCardPlaygroundController)

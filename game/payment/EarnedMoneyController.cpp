@@ -4,6 +4,7 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/LabelText.h"
+#include "game/core/RunState.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
@@ -98,5 +99,6 @@ void EarnedMoneyController::ShowEarnedMoney() {
 }
 
 ENGINE_REGISTER_COMPONENT(EarnedMoneyController)
+GAME_RUN_STATE(EarnedMoneyController)
 
 }  // namespace game

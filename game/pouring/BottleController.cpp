@@ -1,9 +1,9 @@
 #include "game/pouring/BottleController.h"
 
+#include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
-#include "game/pouring/OneShotDrinkCounter.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -315,19 +315,7 @@ void BottleController::FinishFillingProcess() {
         ClearColors();
         return;
     }
-    switch (OrderKind()) {
-        case 0:
-            OneShotDrinkCounter::Instance->LetBottleGoBack();
-            break;
-        case 1:
-            TwoShotDrinksCounter::Instance->LetBottleGoBack();
-            break;
-        case 2:
-            ThreeShotDrinksCounter::Instance->LetBottleGoBack();
-            break;
-        default:
-            break;
-    }
+    if (DrinkStation* station = DrinkStation::ForOrder()) station->LetBottleGoBack();
 }
 
 ENGINE_REGISTER_COMPONENT(BottleController)

@@ -1,10 +1,7 @@
 #include "game/pouring/BottleRaycaster.h"
 
 #include "game/core/CanvasController.h"
-#include "game/core/GameManager.h"
-#include "game/mixing/ThreeShotDrinksCounter.h"
-#include "game/mixing/TwoShotDrinksCounter.h"
-#include "game/pouring/OneShotDrinkCounter.h"
+#include "game/core/DrinkStation.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
@@ -27,12 +24,7 @@ void BottleRaycaster::RayCast() {
     if (!physics.Raycast(ray, kPickDistance, static_cast<uint32_t>(layer), hit)) return;
     const engine::Node* picked = hit.rigidBodyNode ? hit.rigidBodyNode : hit.node;
     if (picked->Name() != CanvasController::targetBottleName) return;
-    if (GameManager::currentCustomer->sipiciesID == 0)
-        OneShotDrinkCounter::Instance->BottleButton();
-    if (GameManager::currentCustomer->sipiciesID == 1)
-        TwoShotDrinksCounter::Instance->BottleButton();
-    if (GameManager::currentCustomer->sipiciesID == 2)
-        ThreeShotDrinksCounter::Instance->BottleButton();
+    if (DrinkStation* station = DrinkStation::ForOrder()) station->BottleButton();
 }
 
 ENGINE_REGISTER_COMPONENT(BottleRaycaster)

@@ -1,5 +1,6 @@
 #include "game/pouring/BottleRotator.h"
 
+#include "game/core/RunState.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/pouring/OneShotDrinkCounter.h"
@@ -218,5 +219,6 @@ void BottleRotator::EndTilt() {
 }
 
 ENGINE_REGISTER_COMPONENT(BottleRotator)
+GAME_RUN_STATE(BottleRotator)
 
 }  // namespace game

@@ -31,9 +31,6 @@ public:
 
 private:
     static void TakeIntoGlass(engine::Node& cube);
-    static void FinishOneShot();
-    static void FinishTwoShot();
-    static void FinishThreeShot();
 };
 
 }  // namespace game

@@ -1,9 +1,7 @@
 #include "game/pouring/IceCubeRaycaster.h"
 
-#include "game/core/GameManager.h"
-#include "game/mixing/ThreeShotDrinksCounter.h"
-#include "game/mixing/TwoShotDrinksCounter.h"
-#include "game/pouring/OneShotDrinkCounter.h"
+#include "game/core/DrinkStation.h"
+#include "game/core/RunState.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
@@ -15,23 +13,9 @@
 
 namespace game {
 
-namespace {
-
-// Child 0 of the station's glass holder: the glass set out for the order.
-engine::Node* StationGlass(const engine::Component* station, size_t holderChild) {
-    if (!station) return nullptr;
-    engine::Node* holder = station->GetNode().Child(holderChild);
-    return holder ? holder->Child(0) : nullptr;
-}
-
-}  // namespace
-
 void IceCubeRaycaster::Describe(engine::TypeInfo& t) {
     t.Field("mainCam", &IceCubeRaycaster::mainCam);
     t.Field("iceCubePrefab", &IceCubeRaycaster::iceCubePrefab);
-    t.Field("cameraDepthOneShot", &IceCubeRaycaster::cameraDepthOneShot);
-    t.Field("cameraDepthTwoShot", &IceCubeRaycaster::cameraDepthTwoShot);
-    t.Field("cameraDepthThreeShot", &IceCubeRaycaster::cameraDepthThreeShot);
 }
 
 void IceCubeRaycaster::ResetRunState() {
@@ -50,23 +34,10 @@ void IceCubeRaycaster::OnDestroy() {
 }
 
 void IceCubeRaycaster::OnActivate() {
-    if (!GameManager::currentCustomer) return;
-    switch (GameManager::currentCustomer->sipiciesID) {
-        case 0:
-            cameraDepth = cameraDepthOneShot;
-            glass = StationGlass(OneShotDrinkCounter::Instance, 2);
-            break;
-        case 1:
-            cameraDepth = cameraDepthTwoShot;
-            glass = StationGlass(TwoShotDrinksCounter::Instance, 2);
-            break;
-        case 2:
-            cameraDepth = cameraDepthThreeShot;
-            glass = StationGlass(ThreeShotDrinksCounter::Instance, 3);
-            break;
-        default:
-            break;
-    }
+    const DrinkStation* station = DrinkStation::ForOrder();
+    if (!station) return;
+    cameraDepth = station->iceCameraDepth;
+    glass = station->Glass();
 }
 
 void IceCubeRaycaster::OnPointerDown(const engine::PointerEvent& event) {
@@ -114,5 +85,6 @@ void IceCubeRaycaster::OnPointerUp(const engine::PointerEvent&) {
 }
 
 ENGINE_REGISTER_COMPONENT(IceCubeRaycaster)
+GAME_RUN_STATE(IceCubeRaycaster)
 
 }  // namespace game

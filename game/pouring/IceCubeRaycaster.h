@@ -33,11 +33,9 @@ public:
     // Authored.
     engine::Camera* mainCam = nullptr;
     const engine::Template* iceCubePrefab = nullptr;
-    float cameraDepthOneShot = 0;
-    float cameraDepthTwoShot = 0;
-    float cameraDepthThreeShot = 0;
     // The held cube, or nullptr.
     engine::RigidBody* ice = nullptr;
+    // Drag depth in front of the camera: the order's station's.
     float cameraDepth = 0;
     // Where the held cube was sent last frame, in world space.
     engine::Vec3 positionFromCam;

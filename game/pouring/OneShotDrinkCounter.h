@@ -1,56 +1,31 @@
 #pragma once
 
-#include <array>
-#include <string>
-#include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/Math.h"
-
-namespace engine {
-class Material;
-class Node;
-}  // namespace engine
+#include "game/core/DrinkStation.h"
 
 namespace game {
 
-class BottleController;
-
-// The one-shot station: highlights the ordered bottle, hands the picked bottle to the tilt
-// control, starts the pour and sends the bottle back, then opens the ice step. Children:
-// 1 the bottle row (bottle i: child 1 its highlight, child 2 / child 0 its pour stream),
-// 2 the glass holder.
-class OneShotDrinkCounter : public engine::Component {
+// The one-shot station: pours the ordered bottle (the order's drinkID, 0..2) into the glass,
+// then opens the ice step; three cubes in serve the drink.
+class OneShotDrinkCounter : public DrinkStation {
 public:
     static void Describe(engine::TypeInfo& t);
+    static void ResetRunState() { Instance = nullptr; }
+
+    OneShotDrinkCounter() : DrinkStation(0) {}
 
     static inline OneShotDrinkCounter* Instance = nullptr;
 
-    BottleController* bottleController = nullptr;
-    std::array<engine::Material*, 3> bottleEffectorMaterials{};
-    engine::Rgba bottleEffectorColor;
-    // Authored: alpha change of the highlight per second.
-    float colorIncreaseSpeed = 0;
-    bool inverse = false;
-    bool m_EffectorAnim = false;
-    // Authored: the clip that returns bottle i to its place.
-    std::vector<std::string> bottlesGoBackAnimNames;
-
-    void EnableBottleEffector();
-    void BottleButton();
-    void EnableBottleLiquidFlow();
-    void LetBottleGoBack();
+    void EnableBottleEffector() override;
+    void BottleButton() override;
+    void EnableBottleLiquidFlow() override;
+    void LetBottleGoBack() override;
+    void FinishIce() override;
 
     void OnCreate() override;
-    void OnFirstFrame() override;
     void OnDestroy() override;
 
-private:
-    // Bottle `index` of the row and its parts.
-    engine::Node* BottleNode(int32_t index) const;
-    engine::Node* Highlight(int32_t index) const;
-    void SetHighlightColor();
-    engine::Sequence BottleEffectorAnim();
+protected:
+    int32_t PouredBottle() const override;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/CanvasController.h"
+#include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
 #include "game/core/RunState.h"
@@ -93,35 +94,14 @@ Box Bounds(Node& root) {
 struct StationCase {
     const char* node;
     size_t bottles;
-    size_t holder;
-    Vec3 counter;          // where the service puts the station
-    const char* viewClip;  // the camera clip that shows the row for picking
-    Quat pour;             // the bottles' pouring rotation
-    float fullLength;      // x scale of a standing stream
+    Quat pour;         // the bottles' pouring rotation
+    float fullLength;  // x scale of a standing stream
 };
 
 const StationCase kStations[] = {
-    {"OneShotDrinkCounter",
-     3,
-     2,
-     {-2.353f, 1.196f, 4.098f},
-     "OneShotCounterAnim",
-     Quat::Euler(110, 0, 0),
-     0.1f},
-    {"TwoShotDrinksCounter",
-     7,
-     2,
-     {-2.417f, 1.196f, 3.885f},
-     "TwoShotCounterAnim",
-     Quat::Euler(70, 270, 180),
-     0.1f},
-    {"ThreeShotDrinksCounter",
-     7,
-     3,
-     {-2.505f, 1.196f, 3.98f},
-     "TwoShotCounterAnim",
-     Quat::Euler(70, 270, 180),
-     0.1f},
+    {"OneShotDrinkCounter", 3, Quat::Euler(110, 0, 0), 0.1f},
+    {"TwoShotDrinksCounter", 7, Quat::Euler(70, 270, 180), 0.1f},
+    {"ThreeShotDrinksCounter", 7, Quat::Euler(70, 270, 180), 0.1f},
 };
 
 class BarArt : public ::testing::Test {
@@ -146,6 +126,10 @@ protected:
         Node* station = engine->FindNode(c.node);
         EXPECT_NE(station, nullptr) << c.node;
         return *station;
+    }
+    // The station's authored place at the counter, glass holder, view clip and ice depth.
+    game::DrinkStation& Data(const StationCase& c) {
+        return *Station(c).GetComponent<game::DrinkStation>();
     }
     // Puts the main camera where a camera clip ends.
     engine::Camera& CameraAtEndOf(const std::string& clip) {
@@ -187,12 +171,12 @@ TEST_F(BarArt, StationsHaveTheChildLayoutTheServiceAddresses) {
     for (const StationCase& c : kStations) {
         SCOPED_TRACE(c.node);
         Node& station = Station(c);
-        ASSERT_GT(station.ChildCount(), c.holder);
+        ASSERT_GT(station.ChildCount(), static_cast<size_t>(Data(c).glassHolderChild));
         ASSERT_EQ(station.Child(1)->ChildCount(), c.bottles);
         for (size_t i = 0; i < c.bottles; ++i)
             ExpectPourableBottle(*station.Child(1)->Child(i));
         // The service removes every child of the holder after each order.
-        Node& holder = *station.Child(c.holder);
+        Node& holder = *Data(c).GlassHolder();
         EXPECT_EQ(holder.ChildCount(), 0u);
         EXPECT_NE(holder.Layer(), kBottleLayer);
     }
@@ -289,8 +273,8 @@ TEST_F(BarArt, APressOnEachBottleSeenFromItsStationViewHitsThatBottle) {
     for (const StationCase& c : kStations) {
         SCOPED_TRACE(c.node);
         Node& station = Station(c);
-        station.SetWorldPosition(c.counter);
-        engine::Camera& camera = CameraAtEndOf(c.viewClip);
+        station.SetWorldPosition(Data(c).counterPosition);
+        engine::Camera& camera = CameraAtEndOf(Data(c).counterAnimName.c_str());
         std::vector<Node*> bottles;
         for (size_t i = 0; i < station.Child(1)->ChildCount(); ++i)
             bottles.push_back(station.Child(1)->Child(i));
@@ -360,8 +344,6 @@ const char* const kIceViews[] = {"OneShotBottleAnim", "TwoShot\u0131ceAnim", "Th
 TEST_F(BarArt, TheHeldIceCubeStaysAboveTheCounterFromTheBucketToTheGlass) {
     auto* ice = engine->FindNode("Canvas/IcePicking")->GetComponent<game::IceCubeRaycaster>();
     ASSERT_NE(ice, nullptr);
-    const float depths[] = {ice->cameraDepthOneShot, ice->cameraDepthTwoShot,
-                            ice->cameraDepthThreeShot};
     Node* bucket = engine->FindNode("IceSource");
     ASSERT_NE(bucket, nullptr);
     auto* box = bucket->GetComponent<engine::BoxCollider>();
@@ -379,18 +361,19 @@ TEST_F(BarArt, TheHeldIceCubeStaysAboveTheCounterFromTheBucketToTheGlass) {
             const StationCase& c = kStations[k];
             SCOPED_TRACE(std::string(c.node) + " at " + std::to_string(size.x));
             Node& station = Station(c);
-            station.SetWorldPosition(c.counter);
+            station.SetWorldPosition(Data(c).counterPosition);
             engine::Camera& camera = CameraAtEndOf(kIceViews[k]);
             Vec3 from = camera.WorldToScreenPoint(heap);
-            Vec3 to = camera.WorldToScreenPoint(station.Child(c.holder)->WorldPosition() +
+            Vec3 to = camera.WorldToScreenPoint(Data(c).GlassHolder()->WorldPosition() +
                                                 Vec3{0, 0.06f, 0});
             EXPECT_GT(from.x, 0.08f * size.x);
             EXPECT_LT(from.x, 0.92f * size.x);
             EXPECT_GT(from.y, panelTop + 20);
             for (int i = 0; i <= 10; ++i) {
                 const float t = i / 10.0f;
-                Vec3 held = camera.ScreenToWorldPoint(
-                    {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, depths[k]});
+                Vec3 held = camera.ScreenToWorldPoint({from.x + (to.x - from.x) * t,
+                                                       from.y + (to.y - from.y) * t,
+                                                       Data(c).iceCameraDepth});
                 EXPECT_GT(held.y, 1.2f + 0.02f) << "at " << t;
             }
             station.SetWorldPosition(station.WorldPosition() - Vec3{0, 0, 10});

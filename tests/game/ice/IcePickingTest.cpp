@@ -42,12 +42,13 @@ protected:
             "components": [{"type": "RigidBody"}, {"type": "BoxCollider", "size": [0.1, 0.1, 0.1]}]})");
         assets.Write("scenes/Ice.json", R"({"nodes": [
             {"name": "Camera", "components": [{"type": "Camera", "isMain": true}]},
+            {"name": "Station", "components": [
+              {"type": "OneShotDrinkCounter", "iceCameraDepth": 2}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
               {"name": "IcePicking", "components": [
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]},
                 {"type": "Image", "color": [1, 1, 1, 0]},
-                {"type": "IceCubeRaycaster", "mainCam": "Camera", "iceCubePrefab": "Ice/Cube",
-                 "cameraDepthOneShot": 2, "cameraDepthTwoShot": 3, "cameraDepthThreeShot": 4}]}]},
+                {"type": "IceCubeRaycaster", "mainCam": "Camera", "iceCubePrefab": "Ice/Cube"}]}]},
             {"name": "Glass", "position": [0, -5, 6], "children": [
               {"name": "Masker", "components": [{"type": "GlassAnimator", "maxRotateDegree": 5,
                 "rotateSpeed": 5}]},

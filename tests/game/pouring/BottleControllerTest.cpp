@@ -115,6 +115,7 @@ TEST_F(BottleControllerTest, SplashPlaysWhenTheStreamReachesFullLength) {
 // at most one step's rise (0.01) above; the third bottle has the first one's colour.
 TEST_F(BottleControllerTest, TwoShotPoursFillTheirShareAndMixDistinctColours) {
     Order(1, 0);
+    game::GameManager::currentCustomer->allDrinks = {2, 1, 0};
     struct Pour {
         int32_t drink, fillSteps;
         bool mixDrinks;

@@ -84,13 +84,25 @@ inline const char* const kScene = R"({"nodes": [
     {"type": "BottleController", "flowSpeed": 2, "liquidMaskerSpeed": 0.32,
      "liquidColorChangeSpeed": 0.5,
      "liquidColors": ["#ff0000", "#00ff00", "#ff0000"], "counter": 1},
-    {"type": "TwoShotDrinksCounter"}],
+    {"type": "TwoShotDrinksCounter", "bottlesGoBackAnimNames": ["Back0", "Back1", "Back2"]}],
    "children": [
     {"name": "Model"},
-    {"name": "Bottles", "children": [{"name": "Bottle", "children": [
-      {"name": "Body"}, {"name": "Highlight"},
-      {"name": "Pour", "children": [{"name": "Stream", "active": false, "scale": [0, 1, 1],
-        "components": [{"type": "MeshRenderer"}]}]}]}]},
+    {"name": "Bottles", "children": [
+      {"name": "Bottle0", "components": [
+        {"type": "ClipPlayer", "defaultClip": "Clips/Forward", "clips": ["Clips/Back0"]}],
+       "children": [{"name": "Body"}, {"name": "Highlight", "active": false},
+        {"name": "Pour", "children": [{"name": "Stream", "active": false, "scale": [0, 1, 1],
+          "components": [{"type": "MeshRenderer"}]}]}]},
+      {"name": "Bottle1", "components": [
+        {"type": "ClipPlayer", "defaultClip": "Clips/Forward", "clips": ["Clips/Back1"]}],
+       "children": [{"name": "Body"}, {"name": "Highlight", "active": false},
+        {"name": "Pour", "children": [{"name": "Stream", "active": false, "scale": [0, 1, 1],
+          "components": [{"type": "MeshRenderer"}]}]}]},
+      {"name": "Bottle2", "components": [
+        {"type": "ClipPlayer", "defaultClip": "Clips/Forward", "clips": ["Clips/Back2"]}],
+       "children": [{"name": "Body"}, {"name": "Highlight", "active": false},
+        {"name": "Pour", "children": [{"name": "Stream", "active": false, "scale": [0, 1, 1],
+          "components": [{"type": "MeshRenderer"}]}]}]}]},
     {"name": "GlassHolder", "children": [{"name": "Glass", "children": [
       {"name": "Masker", "position": [0, -0.3, 0]},
       {"name": "Liquid", "components": [{"type": "MeshRenderer"}]},
