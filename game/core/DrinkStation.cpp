@@ -80,6 +80,21 @@ void DrinkStation::OnDestroy() {
     if (ForKind(sipiciesID) == this) s_stations[static_cast<size_t>(sipiciesID)] = nullptr;
 }
 
+void DrinkStation::CheckBottles(const DrinkStation& station, engine::LoadContext& ctx) {
+    engine::ScopedPath at(ctx, "bottlesGoBackAnimNames");
+    const engine::Node* row = station.GetNode().Child(1);
+    const size_t bottles = row ? row->ChildCount() : 0;
+    const auto& names = station.bottlesGoBackAnimNames;
+    for (size_t i = 0; i < bottles; ++i) {
+        const engine::Node& bottle = *row->Child(i);
+        const std::string which = "bottle " + std::to_string(i) + " '" + bottle.Name() + "'";
+        if (i >= names.size() || names[i].empty()) ctx.Fail(which + " has no return clip name");
+        const auto* player = bottle.GetComponent<engine::ClipPlayer>();
+        if (!player || !player->FindClip(names[i]))
+            ctx.Fail(which + " has no clip '" + names[i] + "' to go back with");
+    }
+}
+
 engine::Node* DrinkStation::BottleNode(int32_t index) const {
     engine::Node* row = GetNode().Child(1);
     return row ? row->Child(static_cast<size_t>(index)) : nullptr;

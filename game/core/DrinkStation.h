@@ -10,6 +10,7 @@
 #include "platform/core/Math.h"
 
 namespace engine {
+class LoadContext;
 class Material;
 class Node;
 }  // namespace engine
@@ -77,6 +78,8 @@ public:
     void OnDestroy() override;
 
 protected:
+    // A pouring station's bottles each name a return clip that their clip player holds.
+    static void CheckBottles(const DrinkStation& station, engine::LoadContext& ctx);
     // The bottle of the row that is poured now.
     virtual int32_t PouredBottle() const = 0;
     engine::Node* BottleNode(int32_t index) const;

@@ -1,5 +1,7 @@
 #include "game/core/GameplayData.h"
 
+#include <array>
+
 #include "platform/assets/Assets.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/TypeInfo.h"
@@ -8,8 +10,10 @@ namespace game {
 
 namespace {
 
-// The template of the one-shot station, whose bottles one-shot drinks pour by drinkID.
-constexpr const char* kOneShotStation = "Stations/OneShot";
+// The stations' templates by drink kind: one-shot drinks pour bottle drinkID of the first,
+// mixed drinks the bottles of their lists from the others.
+constexpr const char* kStations[] = {"Stations/OneShot", "Stations/TwoShot", "Stations/ThreeShot"};
+constexpr const char* kOneShotStation = kStations[0];
 
 const nlohmann::json& ChildrenOf(const nlohmann::json& node) {
     static const nlohmann::json kNone = nlohmann::json::array();
@@ -18,8 +22,8 @@ const nlohmann::json& ChildrenOf(const nlohmann::json& node) {
 }
 
 // The station's child 1 is its bottle row, one child per bottle.
-int32_t OneShotBottleCount(engine::LoadContext& ctx) {
-    const engine::Template* station = ctx.GetAssets().Load<engine::Template>(kOneShotStation);
+int32_t BottleCount(const char* stationTemplate, engine::LoadContext& ctx) {
+    const engine::Template* station = ctx.GetAssets().Load<engine::Template>(stationTemplate);
     const nlohmann::json& children = ChildrenOf(station->NodeDescription());
     return children.size() > 1 ? static_cast<int32_t>(ChildrenOf(children[1]).size()) : 0;
 }
@@ -36,7 +40,7 @@ void GameplayData::Describe(engine::TypeInfo& t) {
     t.Field("m_FirstOpen", &GameplayData::m_FirstOpen);
 }
 
-static void ValidateDrink(const GameplayData& data, size_t i, int32_t oneShotBottles,
+static void ValidateDrink(const GameplayData& data, size_t i, const std::array<int32_t, 3>& bottles,
                           engine::LoadContext& ctx) {
     const Drink& drink = data.AllDrinks[i];
     engine::ScopedPath at(ctx, i);
@@ -52,9 +56,15 @@ static void ValidateDrink(const GameplayData& data, size_t i, int32_t oneShotBot
         fail("glassID", "must be 0 to 4 with an entry in Glasses");
     if (drink.sipiciesID != 0 && drink.allDrinks.empty())
         fail("allDrinks", "a mixed drink needs its bottles");
+    const int32_t row = bottles[static_cast<size_t>(drink.sipiciesID)];
+    for (int32_t bottle : drink.sipiciesID != 0 ? drink.allDrinks : std::vector<int32_t>{})
+        if (bottle < 0 || bottle >= row)
+            fail("allDrinks", "bottle " + std::to_string(bottle) + " is not one of the " +
+                                  std::to_string(row) + " bottles of the station (" +
+                                  kStations[drink.sipiciesID] + ")");
     if (drink.drinkPrice < 0) fail("drinkPrice", "must not be negative");
-    if (drink.sipiciesID == 0 && (drink.drinkID < 0 || drink.drinkID >= oneShotBottles))
-        fail("drinkID", "must be one of the " + std::to_string(oneShotBottles) +
+    if (drink.sipiciesID == 0 && (drink.drinkID < 0 || drink.drinkID >= bottles[0]))
+        fail("drinkID", "must be one of the " + std::to_string(bottles[0]) +
                             " bottles of the one-shot station (" + kOneShotStation + ")");
 }
 
@@ -67,9 +77,11 @@ void GameplayData::Validate(const GameplayData& data, engine::LoadContext& ctx) 
         engine::ScopedPath first(ctx, size_t{0});
         ctx.Fail("drink '" + data.AllDrinks[0].drinkName + "': the first drink must be unlocked");
     }
-    const int32_t oneShotBottles = OneShotBottleCount(ctx);
+    const std::array<int32_t, 3> bottles = {BottleCount(kStations[0], ctx),
+                                            BottleCount(kStations[1], ctx),
+                                            BottleCount(kStations[2], ctx)};
     for (size_t i = 0; i < data.AllDrinks.size(); ++i)
-        ValidateDrink(data, i, oneShotBottles, ctx);
+        ValidateDrink(data, i, bottles, ctx);
 }
 
 }  // namespace game

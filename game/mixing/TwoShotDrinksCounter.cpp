@@ -25,6 +25,7 @@ void PlayCameraClip(const char* name) {
 
 void TwoShotDrinksCounter::Describe(engine::TypeInfo& t) {
     t.Base<DrinkStation>();
+    t.Check(&DrinkStation::CheckBottles);
 }
 
 void TwoShotDrinksCounter::ResetRunState() {

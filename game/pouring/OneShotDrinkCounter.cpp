@@ -18,6 +18,7 @@ constexpr int32_t kIceTutorialID = 4;
 
 void OneShotDrinkCounter::Describe(engine::TypeInfo& t) {
     t.Base<DrinkStation>();
+    t.Check(&DrinkStation::CheckBottles);
 }
 
 void OneShotDrinkCounter::OnCreate() {

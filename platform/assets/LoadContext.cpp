@@ -1,5 +1,7 @@
 #include "platform/assets/LoadContext.h"
 
+#include <utility>
+
 namespace engine {
 
 Assets& LoadContext::GetAssets() const {
@@ -17,6 +19,14 @@ std::string LoadContext::Where() const {
 
 void LoadContext::Fail(std::string_view message) const {
     throw LoadError(Where() + ": " + std::string(message));
+}
+
+void LoadContext::DeferHere(std::function<void()> fixup) {
+    Defer([this, path = m_path, fixup = std::move(fixup)] {
+        std::vector<std::string> outer = std::exchange(m_path, path);
+        fixup();
+        m_path = std::move(outer);
+    });
 }
 
 void LoadContext::RunFixups() {

@@ -38,6 +38,8 @@ public:
     using Resolver = std::function<Node*(std::string_view path)>;
     Resolver resolveNode;
     void Defer(std::function<void()> fixup) { m_fixups.push_back(std::move(fixup)); }
+    // As Defer, with the path of this moment for the messages of its failures.
+    void DeferHere(std::function<void()> fixup);
     void RunFixups();
 
 private:

@@ -40,6 +40,8 @@ void TypeInfo::ReadObject(void* object, const nlohmann::json& value, LoadContext
         if (it == m_fields.end()) ctx.Fail(m_name + " has no field '" + key + "'");
         it->second(object, fieldValue, ctx);
     }
+    for (const auto& check : m_checks)
+        ctx.DeferHere([&check, object, &ctx] { check(object, ctx); });
 }
 
 TypeRegistry& TypeRegistry::Instance() {

@@ -34,7 +34,11 @@ public:
     void Field(const char* name, F C::*member);
     template <class C>
     void Operation(const char* name, void (C::*operation)());
-    // Inherits the fields and operations of a described base class.
+    // A check of the object as authored, run once the whole tree it belongs to is built (so
+    // it may look at the object's node and children); it fails through the context.
+    template <class C>
+    void Check(void (*check)(const C& object, LoadContext& ctx));
+    // Inherits the fields, operations and checks of a described base class.
     template <class B>
     void Base();
 
@@ -52,6 +56,7 @@ private:
     std::string m_name;
     std::map<std::string, Reader, std::less<>> m_fields;
     std::map<std::string, Invoker, std::less<>> m_operations;
+    std::vector<std::function<void(void* object, LoadContext&)>> m_checks;
 };
 
 // Component classes by authored type name.
@@ -110,9 +115,16 @@ void TypeInfo::Operation(const char* name, void (C::*operation)()) {
     m_operations[name] = [operation](void* object) { (static_cast<C*>(object)->*operation)(); };
 }
 
+template <class C>
+void TypeInfo::Check(void (*check)(const C& object, LoadContext& ctx)) {
+    m_checks.push_back(
+        [check](void* object, LoadContext& ctx) { check(*static_cast<const C*>(object), ctx); });
+}
+
 template <class B>
 void TypeInfo::Base() {
     const TypeInfo& base = Of<B>();
+    m_checks.insert(m_checks.end(), base.m_checks.begin(), base.m_checks.end());
     for (const auto& [name, reader] : base.m_fields)
         m_fields[name] = reader;
     for (const auto& [name, invoker] : base.m_operations)
