@@ -80,7 +80,8 @@ void TwoShotDrinksCounter::FinishIce() {
     engine::Node* glass = Glass();
     engine::Node* section = glass ? glass->Child(3) : nullptr;
     LemonRotator::lemon = section ? section->Child(0) : nullptr;
-    if (LemonRotator::Instance) LemonRotator::Instance->GetNode().SetActive(true);
+    if (!LemonRotator::Instance || !LemonRotator::lemon) return;
+    LemonRotator::Instance->GetNode().SetActive(true);
     LemonRotator::StartLemonRotation();
 }
 

@@ -1,21 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
+#include "game/mixing/LemonRotator.h"
+#include "game/mixing/StickMixer.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/pouring/BottleController.h"
 #include "game/pouring/BottleRotator.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Node.h"
+#include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/game/service/BarFixture.h"
 
@@ -184,6 +189,134 @@ TEST_F(TwoShotBarTest, PoursTheListFromItsLastEntryAndMixesTheColoursThenOpensSt
             mean += col.ToVec4() * (1.0f / static_cast<float>(distinct.size()));
         EXPECT_LT(engine::Distance(GlassColour(), mean), 0.01f);
     }
+}
+
+// Stirring: the stick stands in the glass and follows the drag inside its square; only moves
+// count, towards a bound only until the stick has passed it; a second finger changes nothing;
+// past 4 s the stick is put away and the ice step opens.
+TEST_F(TwoShotBarTest, StirringCountsMovingDragsAndEndsPastFourSeconds) {
+    Open({3});
+    PourAll();
+    ASSERT_TRUE(StickMixer().ActiveSelf());
+    auto& mixer = *StickMixer().GetComponent<game::StickMixer>();
+    Node& stick = *mixer.stick;
+    EXPECT_TRUE(stick.ActiveSelf());
+    EXPECT_EQ(stick.Parent(), &Glass());
+    EXPECT_EQ(stick.LocalPosition(), (Vec3{0, 0.15f, 0}));
+    EXPECT_EQ(mixer.mixedAmount, 0);
+
+    const Vec2 screen = engine::Screen::Of(*engine).Size();
+    Vec2 at{screen.x / 2, screen.y / 2};
+    driver->Press(at);
+    driver->Frames(30);  // held still
+    EXPECT_EQ(mixer.mixedAmount, 0);
+    // Rightwards: the stick moves until it has passed the bound, then rightward drags count
+    // nothing.
+    for (int i = 0; i < 60; ++i) {
+        at.x += 4;
+        driver->MoveTo(at);
+        driver->Frames();
+    }
+    const float bound = -mixer.MinXPos;
+    EXPECT_GT(stick.LocalPosition().x, bound);
+    EXPECT_LE(stick.LocalPosition().x, bound + 4 * mixer.moveSpeedX + 1e-6f);
+    const float counted = mixer.mixedAmount;
+    EXPECT_GT(counted, 0.1f);
+    EXPECT_LT(counted, 1.0f);
+    // A second finger goes down and up elsewhere: the first one goes on stirring.
+    auto& input = engine::Input::Of(*engine);
+    input.InjectPointerDown(7, {at.x - 200, at.y});
+    driver->Frames();
+    input.InjectPointerUp(7, {at.x - 200, at.y});
+    driver->Frames();
+    EXPECT_TRUE(mixer.m_Moveable);
+    // Leftwards counts again; released and pressed again, the count goes on.
+    at.x -= 4;
+    driver->MoveTo(at);
+    driver->Frames();
+    EXPECT_GT(mixer.mixedAmount, counted);
+    driver->Release(at);
+    driver->Frames();
+    const float kept = mixer.mixedAmount;
+    driver->Press(at);
+    driver->Frames();
+    EXPECT_EQ(mixer.mixedAmount, kept);
+    // Round and round until done: the frame after the count passes 4 s ends it.
+    int frames = 0;
+    for (; frames < 60 * 20 && StickMixer().ActiveSelf(); ++frames) {
+        const float a = static_cast<float>(frames) * 0.3f;
+        at = {screen.x / 2 + 40 * std::cos(a), screen.y / 2 + 40 * std::sin(a)};
+        driver->MoveTo(at);
+        driver->Frames();
+        if (StickMixer().ActiveSelf()) {
+            EXPECT_LE(mixer.mixedAmount, 4 + 2.0f / 60);
+        }
+    }
+    EXPECT_FALSE(StickMixer().ActiveSelf());
+    EXPECT_GT(mixer.mixedAmount, 4);
+    EXPECT_FALSE(stick.ActiveSelf());
+    EXPECT_EQ(stick.Parent(), &StationNode());
+    EXPECT_TRUE(game::CanvasController::Instance->GetNode().Child(3)->ActiveSelf());
+    EXPECT_TRUE(Glass().Child(2)->ActiveSelf());
+    EXPECT_TRUE(CameraPlays("TwoShot\u0131ceAnim"));
+    EXPECT_EQ(game::TutorialCanvasContoller::Instance->tutorialID, 8);
+    driver->Release(at);
+}
+
+// The lemon, as the third ice cube starts it: a tap in the wait before the turning changes
+// nothing; a tap while it turns rates the angle where it stops; the rating rises for 1.5 s
+// from its authored place, then the drink is served.
+TEST_F(TwoShotBarTest, TheLemonStopsAtTheTapAndItsRatingServesTheDrink) {
+    Open({3});
+    Node& lemonControl = *engine->FindNode("Canvas/LemonRotator");
+    Node& label = game::CanvasController::lemonShotText->GetNode();
+    Node& section = *Glass().Child(3);
+    Station().FinishIce();  // what the third cube does
+    EXPECT_EQ(game::LemonRotator::lemon, section.Child(0));
+    const Vec2 centre = driver->ScreenRect(lemonControl)->Center();
+    driver->Tap(centre);  // still waiting for the camera
+    EXPECT_TRUE(lemonControl.ActiveSelf());
+    EXPECT_FALSE(label.ActiveSelf());
+    const float start = engine::EulerAngles(section.LocalRotation()).y;
+    ASSERT_TRUE(RunUntil([&] { return game::LemonRotator::Instance->m_Rotate; }, 60));
+    EXPECT_EQ(engine::EulerAngles(section.LocalRotation()).y, start);
+    EXPECT_TRUE(section.ActiveSelf());
+    EXPECT_TRUE(lemonControl.Child(0)->ActiveSelf());
+    // Turn to within a frame's turn of facing the player, then tap.
+    const float speed = game::LemonRotator::Instance->rotateSpeed;
+    ASSERT_GT(speed, 0);
+    ASSERT_TRUE(RunUntil(
+        [&] { return std::abs(engine::EulerAngles(section.LocalRotation()).y - 180) < speed / 60; },
+        600));
+    driver->Tap(centre);
+    const float stopped = engine::EulerAngles(section.LocalRotation()).y;
+    EXPECT_NEAR(stopped, 180, speed / 60 + 1e-3f);
+    EXPECT_FALSE(lemonControl.ActiveSelf());
+    ASSERT_TRUE(label.ActiveSelf());
+    EXPECT_EQ(game::CanvasController::lemonShotText->text, "PERFECT");
+    const Vec2 labelAt = driver->ScreenRect(label)->Center();
+    // A tap after the stop does nothing; the label rises, then the drink is served.
+    driver->Tap(centre);
+    EXPECT_EQ(engine::EulerAngles(section.LocalRotation()).y, stopped);
+    Frames(30);
+    EXPECT_GT(driver->ScreenRect(label)->Center().y, labelAt.y + 20);
+    EXPECT_EQ(GameManager::glass, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !label.ActiveSelf(); }, 90));
+    EXPECT_EQ(GameManager::glass, &Glass());
+    EXPECT_TRUE(CameraPlays("TwoShotFinish"));
+}
+
+TEST(LemonRating, BoundariesBelongAsRated) {
+    struct Case {
+        float y;
+        const char* rating;
+    };
+    const Case cases[] = {{0, "RIDICULOUS"},   {90, "RIDICULOUS"},  {90.5f, "GOOD"},
+                          {135, "GOOD"},       {135.5f, "PERFECT"}, {180, "PERFECT"},
+                          {224.5f, "PERFECT"}, {225, "GOOD"},       {269.5f, "GOOD"},
+                          {270, "RIDICULOUS"}, {359, "RIDICULOUS"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(game::LemonRotator::Rating(c.y), c.rating) << c.y;
 }
 
 }  // namespace
