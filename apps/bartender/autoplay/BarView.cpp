@@ -42,8 +42,11 @@ BarView::BarView(engine::Engine& engine) : m_engine(engine) {
     card = Require("CardTerminal/CreditCard");
     bottlePicker = Require("Canvas/BottleRaycaster");
     bottleRotator = Require("Canvas/BottleRotator");
-    oneShotBottles = Require("OneShotDrinkCounter/Bottles");
-    oneShotGlassHolder = Require("OneShotDrinkCounter/GlassHolder");
+    stations = {Require("OneShotDrinkCounter"), Require("TwoShotDrinksCounter"),
+                Require("ThreeShotDrinksCounter")};
+    stickMixer = Require("Canvas/StickMixer");
+    lemonControl = Require("Canvas/LemonRotator");
+    lemonRating = Require("Canvas/LemonShotText");
     icePicking = Require("Canvas/IcePicking");
     iceSource = Require("IceSource");
     earnedMoney = Require("Canvas/Overlay/EarnedMoney");
@@ -112,16 +115,18 @@ engine::Node* BarView::SlotOf(const std::string& drink) const {
     return nullptr;
 }
 
-engine::Node* BarView::HighlightedBottle() const {
-    for (size_t i = 0; i < oneShotBottles->ChildCount(); ++i) {
-        engine::Node* bottle = oneShotBottles->Child(i);
+engine::Node* BarView::HighlightedBottle(int32_t kind) const {
+    engine::Node* bottles = kind >= 0 && kind < 3 ? stations[kind]->Find("Bottles") : nullptr;
+    for (size_t i = 0; bottles && i < bottles->ChildCount(); ++i) {
+        engine::Node* bottle = bottles->Child(i);
         if (Shown(bottle->Find("Highlight"))) return bottle;
     }
     return nullptr;
 }
 
-engine::Node* BarView::OneShotGlass() const {
-    return oneShotGlassHolder->ChildCount() > 0 ? oneShotGlassHolder->Child(0) : nullptr;
+engine::Node* BarView::Glass(int32_t kind) const {
+    engine::Node* holder = kind >= 0 && kind < 3 ? stations[kind]->Find("GlassHolder") : nullptr;
+    return holder && holder->ChildCount() > 0 ? holder->Child(0) : nullptr;
 }
 
 int BarView::CubesIn(const engine::Node& glass) {

@@ -33,8 +33,11 @@ public:
     engine::Node* card = nullptr;
     engine::Node* bottlePicker = nullptr;
     engine::Node* bottleRotator = nullptr;
-    engine::Node* oneShotBottles = nullptr;
-    engine::Node* oneShotGlassHolder = nullptr;
+    // The stations by drink kind.
+    std::array<engine::Node*, 3> stations{};
+    engine::Node* stickMixer = nullptr;
+    engine::Node* lemonControl = nullptr;
+    engine::Node* lemonRating = nullptr;
     engine::Node* icePicking = nullptr;
     engine::Node* iceSource = nullptr;
     engine::Node* earnedMoney = nullptr;
@@ -60,10 +63,10 @@ public:
     bool CameraMoving() const;
     // The order panel's slot whose button reacts and whose name reads `drink`.
     engine::Node* SlotOf(const std::string& drink) const;
-    // The bottle at the one-shot station whose highlight glows, or nullptr.
-    engine::Node* HighlightedBottle() const;
-    // The glass set out at the one-shot station, or nullptr.
-    engine::Node* OneShotGlass() const;
+    // The bottle at the station of drink kind `kind` whose highlight glows, or nullptr.
+    engine::Node* HighlightedBottle(int32_t kind) const;
+    // The glass set out at the station of drink kind `kind`, or nullptr.
+    engine::Node* Glass(int32_t kind) const;
     // Ice cubes the glass took in (its children after its own four).
     static int CubesIn(const engine::Node& glass);
     bool CoinsFlying() const;

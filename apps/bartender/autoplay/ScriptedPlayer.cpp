@@ -22,13 +22,21 @@ namespace autoplay {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr int kOneShotKind = 0;  // the only kind with a working station
+constexpr int kOneShotKind = 0;
+constexpr int kTwoShotKind = 1;  // the last kind with a working station
 constexpr int kCubesPerDrink = 3;
+// The longest bottle list a drink may have, with a margin.
+constexpr int kMostPours = 8;
 // Pixels per frame: a quick upward swipe of the card, a steady downward drag of the bottle.
 constexpr float kSwipeStep = 10;
 constexpr float kTiltStep = 4;
 // Seconds the player looks at the unlock panel before skipping it.
 constexpr float kUnlockReadSeconds = 1.5f;
+// Stirring: circles of this radius in pixels, this far round per frame.
+constexpr float kStirRadius = 40;
+constexpr float kStirTurn = 0.3f;
+// The lemon is tapped within this many degrees of facing the player.
+constexpr float kLemonAim = 12;
 
 int Seconds(float seconds) {
     return static_cast<int>(seconds / kFrameSeconds + 0.5f);
@@ -116,14 +124,15 @@ void ScriptedPlayer::PlayDay() {
 
 void ScriptedPlayer::PlayService() {
     ServiceRecord record = TakeOrder();
-    const bool playable = record.kind == kOneShotKind;
+    const bool playable = record.kind == kOneShotKind || record.kind == kTwoShotKind;
     if (!playable && !m_options.devServeOtherKinds)
         throw StuckError("order", "no station makes drinks of kind " + std::to_string(record.kind) +
                                       " (--dev-serve lets the shortcut serve them)" + Where());
     game::DevServeController::Enable(!playable);
     record.devServed = !playable;
     Pay(record);
-    if (playable) MakeOneShotDrink();
+    if (record.kind == kOneShotKind) MakeOneShotDrink();
+    if (record.kind == kTwoShotKind) MakeTwoShotDrink(record);
     CollectCoins(record);
     game::DevServeController::Enable(false);
     ++m_summary.served;
@@ -209,23 +218,46 @@ void ScriptedPlayer::SwipeCard() {
 }
 
 void ScriptedPlayer::MakeOneShotDrink() {
-    PickBottle();
+    PourBottle(kOneShotKind);
+    WaitFor("pour", "the pour to end and the ice step to open",
+            [&] { return BarView::Shown(m_view->icePicking) && !m_view->CameraMoving(); });
+    DropIce(kOneShotKind);
+}
+
+// Pours each bottle the station lights until it opens the stirring; then the ice and the
+// lemon.
+void ScriptedPlayer::MakeTwoShotDrink(ServiceRecord& record) {
+    for (int pours = 0; !BarView::Shown(m_view->stickMixer); ++pours) {
+        if (pours == kMostPours)
+            throw StuckError("pour", "the station never opened the stirring" + Where());
+        PourBottle(kTwoShotKind);
+        WaitFor("pour", "the pour to end and the next bottle or the stirring", [&] {
+            return BarView::Shown(m_view->stickMixer) || (BarView::Shown(m_view->bottlePicker) &&
+                                                          m_view->HighlightedBottle(kTwoShotKind));
+        });
+    }
+    Stir();
+    WaitFor("ice", "the ice step to open",
+            [&] { return BarView::Shown(m_view->icePicking) && !m_view->CameraMoving(); });
+    DropIce(kTwoShotKind);
+    GarnishWithLemon(record);
+}
+
+void ScriptedPlayer::PourBottle(int32_t kind) {
+    PickBottle(kind);
     TiltBottle();
     Frames(Seconds(0.5f));
     Step("pour");
-    WaitFor("pour", "the pour to end and the ice step to open",
-            [&] { return BarView::Shown(m_view->icePicking) && !m_view->CameraMoving(); });
-    DropIce();
 }
 
 // Taps the glowing bottle on the screen, a little higher if the first tap misses it.
-void ScriptedPlayer::PickBottle() {
+void ScriptedPlayer::PickBottle(int32_t kind) {
     WaitFor("pick", "the station to highlight a bottle", [&] {
         return BarView::Shown(m_view->bottlePicker) && !m_view->CameraMoving() &&
-               m_view->HighlightedBottle();
+               m_view->HighlightedBottle(kind);
     });
     Step("pick");
-    engine::Node* bottle = m_view->HighlightedBottle();
+    engine::Node* bottle = m_view->HighlightedBottle(kind);
     for (float up : {0.0f, 0.06f, 0.12f, -0.04f}) {
         std::optional<engine::Vec2> at = OnScreen(bottle->WorldPosition() + engine::Vec3{0, up, 0});
         if (!at) continue;
@@ -268,8 +300,48 @@ void ScriptedPlayer::TiltBottle() {
                          "dragging down did not tilt the bottle far enough to pour" + Where());
 }
 
-void ScriptedPlayer::DropIce() {
-    engine::Node* glass = m_view->OneShotGlass();
+// Stirs in circles round the middle of the screen until the stick is put away.
+void ScriptedPlayer::Stir() {
+    WaitFor("stir", "the camera to reach the stirring",
+            [&] { return BarView::Shown(m_view->stickMixer) && !m_view->CameraMoving(); });
+    const engine::Vec2 screen = engine::Screen::Of(m_engine).Size();
+    const engine::Vec2 middle{screen.x / 2, screen.y / 2};
+    engine::Vec2 at{middle.x + kStirRadius, middle.y};
+    m_driver->Press(at);
+    Frames();
+    for (int frame = 1; BarView::Shown(m_view->stickMixer); ++frame) {
+        if (frame > Seconds(20))
+            throw StuckError("stir", "20 s of stirring did not finish it" + Where());
+        const float angle = static_cast<float>(frame) * kStirTurn;
+        at = {middle.x + kStirRadius * std::cos(angle), middle.y + kStirRadius * std::sin(angle)};
+        m_driver->MoveTo(at);
+        Frames();
+        if (frame == Seconds(1)) Step("stir");
+    }
+    m_driver->Release(at);
+    Frames();
+}
+
+// Watches the turning lemon and taps as it faces the player, for a "PERFECT".
+void ScriptedPlayer::GarnishWithLemon(ServiceRecord& record) {
+    engine::Node* glass = m_view->Glass(kTwoShotKind);
+    engine::Node* section = glass ? glass->Find("LemonSection") : nullptr;
+    if (!section) throw StuckError("lemon", "the glass has no lemon" + Where());
+    WaitFor("lemon", "the lemon to turn", [&] {
+        return BarView::Shown(m_view->lemonControl) && BarView::Shown(section) &&
+               BarView::Shown(m_view->lemonControl->Child(0)) && !m_view->CameraMoving();
+    });
+    Step("lemon");
+    WaitFor("lemon", "the lemon to face the player", [&] {
+        return std::abs(engine::EulerAngles(section->LocalRotation()).y - 180) < kLemonAim;
+    });
+    Tap(*m_view->lemonControl);
+    WaitFor("lemon", "the lemon's rating", [&] { return BarView::Shown(m_view->lemonRating); });
+    record.garnish = BarView::Label(*m_view->lemonRating);
+}
+
+void ScriptedPlayer::DropIce(int32_t kind) {
+    engine::Node* glass = m_view->Glass(kind);
     if (!glass) throw StuckError("ice", "no glass at the station" + Where());
     for (int attempt = 0; attempt < 3 * kCubesPerDrink && BarView::CubesIn(*glass) < kCubesPerDrink;
          ++attempt)
@@ -409,6 +481,7 @@ std::string ServiceJson(const ServiceRecord& r) {
         ",\"drink\":" + Quoted(r.drink) + ",\"kind\":" + std::to_string(r.kind) +
         ",\"price\":" + std::to_string(r.price) + ",\"earned\":" + std::to_string(r.earned) +
         ",\"totalMoney\":" + std::to_string(r.totalMoney);
+    if (!r.garnish.empty()) json += ",\"garnish\":" + Quoted(r.garnish);
     if (r.devServed) json += ",\"devServed\":true";
     json += ",\"hints\":[";
     for (size_t i = 0; i < r.hints.size(); ++i)

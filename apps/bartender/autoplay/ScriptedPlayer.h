@@ -32,6 +32,7 @@ struct ServiceRecord {
     int64_t totalMoney = 0;
     bool devServed = false;      // served by the developer shortcut (a kind without a station)
     std::vector<int32_t> hints;  // tutorial ids whose hand showed, in the order first seen
+    std::string garnish;         // the lemon's rating, for a two-shot drink
 };
 
 struct PlaySummary {
@@ -49,9 +50,9 @@ struct PlayOptions {
     // such an order stops the play.
     bool devServeOtherKinds = false;
     std::function<void(const ServiceRecord&)> onService;
-    // Called at each step of a service ("order", "payment", "pick", "tilt", "pour", "ice",
-    // "coins", "unlock") and at the day-end panel ("dayend"), right after the frame that
-    // shows it. May throw StopPlaying.
+    // Called at each step of a service ("order", "payment", "pick", "tilt", "pour", "stir",
+    // "ice", "lemon", "coins", "unlock") and at the day-end panel ("dayend"), right after the
+    // frame that shows it. May throw StopPlaying.
     std::function<void(std::string_view step)> onStep;
 };
 
@@ -70,9 +71,10 @@ struct StopPlaying {};
 
 // Plays whole days through injected pointer events, the way a player does: reads the order
 // in the speech bubble, presses that drink, types the price, swipes the card, picks and tilts
-// the highlighted bottle, drops three ice cubes into the glass, skips the unlock panel and
-// starts the next day. It reads the game only to know when to act; it never calls the game.
-// Frames run at 1/60 s.
+// each highlighted bottle in turn, stirs until the stick is put away (two-shot drinks), drops
+// three ice cubes into the glass, taps the lemon as it faces the player (two-shot drinks),
+// skips the unlock panel and starts the next day. It reads the game only to know when to
+// act; it never calls the game. Frames run at 1/60 s.
 class ScriptedPlayer {
 public:
     ScriptedPlayer(engine::Engine& engine, PlayOptions options);
@@ -91,9 +93,13 @@ private:
     void TypePrice(int32_t price);
     void SwipeCard();
     void MakeOneShotDrink();
-    void PickBottle();
+    void MakeTwoShotDrink(ServiceRecord& record);
+    void PourBottle(int32_t kind);
+    void PickBottle(int32_t kind);
     void TiltBottle();
-    void DropIce();
+    void Stir();
+    void DropIce(int32_t kind);
+    void GarnishWithLemon(ServiceRecord& record);
     bool DropCube(engine::Node& glass);
     void CollectCoins(ServiceRecord& record);
     void SkipUnlockPanel();

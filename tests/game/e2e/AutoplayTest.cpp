@@ -35,7 +35,8 @@ protected:
             std::filesystem::temp_directory_path() / ("bartender-autoplay-" + std::to_string(rd()));
         std::filesystem::create_directories(m_saveDir);
         engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
-        engine::Random::Shared().Seed(2024);
+        // A seed whose first days bring two-shot orders and no three-shot one.
+        engine::Random::Shared().Seed(2);
         engine = std::make_unique<engine::Engine>();
         // The record the game will play with; no save yet, so it starts as authored.
         data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
@@ -74,14 +75,18 @@ private:
     std::filesystem::path m_saveDir;
 };
 
-TEST_F(AutoplayEndToEnd, TwoOneShotDaysAddUpInMoneyDaysUnlocksAndTheSave) {
-    const autoplay::PlaySummary summary = Play(2);
+// Four days from a new game, into the first two-shot orders, all made at the stations without
+// the developer shortcut.
+TEST_F(AutoplayEndToEnd, FourDaysIntoTwoShotOrdersAddUpInMoneyDaysUnlocksAndTheSave) {
+    constexpr int32_t kDays = 4;
+    const autoplay::PlaySummary summary = Play(kDays);
     engine->SendQuit();  // closing the game writes the save
 
     const int32_t perDay = start.dailyCustomer;
-    ASSERT_EQ(summary.days, 2);
-    ASSERT_EQ(summary.served, 2 * perDay);
-    ASSERT_EQ(services.size(), static_cast<size_t>(2 * perDay));
+    ASSERT_EQ(summary.days, kDays);
+    ASSERT_EQ(summary.served, kDays * perDay);
+    ASSERT_EQ(services.size(), static_cast<size_t>(kDays * perDay));
+    int twoShot = 0;
     int64_t income = 0;
     int32_t money = start.totalMoney;
     for (size_t i = 0; i < services.size(); ++i) {
@@ -89,9 +94,11 @@ TEST_F(AutoplayEndToEnd, TwoOneShotDaysAddUpInMoneyDaysUnlocksAndTheSave) {
         SCOPED_TRACE("service " + std::to_string(i) + ": " + autoplay::ServiceJson(s));
         const game::Drink* drink = DrinkNamed(s.drink);
         ASSERT_NE(drink, nullptr);
-        EXPECT_EQ(s.kind, 0);
-        EXPECT_EQ(drink->sipiciesID, 0);
+        EXPECT_EQ(s.kind, drink->sipiciesID);
         EXPECT_FALSE(s.devServed);
+        // The player aims the lemon for the best rating.
+        EXPECT_EQ(s.garnish, s.kind == 1 ? "PERFECT" : "");
+        twoShot += s.kind == 1;
         EXPECT_EQ(s.price, drink->drinkPrice);
         // Every dollar of the order reaches the money counter before the service ends.
         EXPECT_EQ(s.earned, s.price + start.extraMoneyPerOrder);
@@ -102,12 +109,13 @@ TEST_F(AutoplayEndToEnd, TwoOneShotDaysAddUpInMoneyDaysUnlocksAndTheSave) {
         EXPECT_EQ(s.day, start.day + static_cast<int32_t>(i) / perDay);
         EXPECT_EQ(s.customer, perDay - 1 - static_cast<int32_t>(i) % perDay);
     }
+    EXPECT_GT(twoShot, 0);
     EXPECT_EQ(summary.income, income);
     EXPECT_EQ(summary.totalMoney, start.totalMoney + income);
     EXPECT_EQ(summary.frames, engine->Clock().FrameCount());
 
     EXPECT_EQ(data->totalMoney, start.totalMoney + income);
-    EXPECT_EQ(data->day, start.day + 2);
+    EXPECT_EQ(data->day, start.day + kDays);
     EXPECT_FALSE(data->m_FirstOpen);
     // Each service advances one locked drink by 25; a drink at 100 is unlocked.
     EXPECT_EQ(ProccesSum(data->AllDrinks), ProccesSum(start.AllDrinks) + 25 * summary.served);
@@ -124,7 +132,7 @@ TEST_F(AutoplayEndToEnd, TwoOneShotDaysAddUpInMoneyDaysUnlocksAndTheSave) {
     ASSERT_TRUE(save.has_value()) << reason;
     EXPECT_EQ(*save, game::SaveData(*data));
     EXPECT_EQ(save->totalMoney, start.totalMoney + income);
-    EXPECT_EQ(save->day, start.day + 2);
+    EXPECT_EQ(save->day, start.day + kDays);
     EXPECT_EQ(save->dailyCustomer, perDay);
 }
 
