@@ -21,10 +21,11 @@ namespace {
 constexpr uint64_t kSeed = 2024;
 
 // One engine with a new game in its own save folder. Restart() puts the gameplay record back
-// to the new game's, so every run plays the same first day.
+// to the new game's, so every run plays the same first day; a two-shot game has only the
+// two-shot drinks on the menu.
 class NewGame {
 public:
-    NewGame() {
+    explicit NewGame(bool twoShot = false) {
         game::RunState::Reset();
         std::random_device rd;
         m_saveDir =
@@ -34,6 +35,9 @@ public:
         engine = std::make_unique<engine::Engine>();
         m_data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
         m_start = *m_data;
+        if (!twoShot) return;
+        for (game::Drink& drink : m_start.AllDrinks)
+            drink.locked = drink.sipiciesID != 1;
     }
     ~NewGame() {
         engine.reset();
@@ -56,8 +60,8 @@ private:
 
 // A new game's first day, five customers served from the play button to the day-end panel
 // (the bar's loading included). simPerWall: simulated seconds per wall-clock second.
-void AutoplayDay(benchmark::State& state) {
-    NewGame game;
+void AutoplayDay(benchmark::State& state, bool twoShot) {
+    NewGame game(twoShot);
     double simSeconds = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,13 +79,16 @@ void AutoplayDay(benchmark::State& state) {
     state.counters["wallPerFrame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(AutoplayDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AutoplayDay, oneShot, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AutoplayDay, twoShot, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One frame of the bar in play, from the moment the scripted player reaches `step` on: the
 // customer waiting with the order panel open ("order"), the pour and then the ice step
-// waiting for cubes ("pour"), the coins flying and then the unlock panel ("coins").
-void BarFrame(benchmark::State& state, const char* step) {
-    NewGame game;
+// waiting for cubes ("pour"), the coins flying and then the unlock panel ("coins"); at the
+// two-shot station, the first pour and the next bottle's highlight ("twoShotPour"), the
+// stirring with the finger held ("stir").
+void BarFrame(benchmark::State& state, const char* step, bool twoShot) {
+    NewGame game(twoShot);
     game.Restart();
     autoplay::PlayOptions options{.days = 1};
     options.onStep = [step](std::string_view reached) {
@@ -96,9 +103,11 @@ void BarFrame(benchmark::State& state, const char* step) {
     for (auto _ : state)
         game.engine->RunFrame(1.0f / 60.0f);
 }
-BENCHMARK_CAPTURE(BarFrame, order, "order")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BarFrame, pour, "pour")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BarFrame, coins, "coins")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, order, "order", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, pour, "pour", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, coins, "coins", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, twoShotPour, "pour", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, stir, "stir", true)->Unit(benchmark::kMicrosecond);
 
 // One frame of the bar with every presentation effect at work at once: the unlock panel's
 // highlights cycling, the tutorial hand moving and the three confetti bursts in the air
