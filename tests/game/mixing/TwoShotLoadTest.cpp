@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +9,6 @@
 #include "tests/support/TempAssets.h"
 
 namespace {
-
-using testing::HasSubstr;
 
 // Authored mistakes that would otherwise index past the bottle row at play time: refused
 // when their file loads, naming the file and the element.
@@ -70,9 +67,9 @@ TEST_F(TwoShotLoadTest, CatalogueBottlesMustBeOnTheRow) {
     for (const char* bad : {"[7]", "[1, -1]"}) {
         SCOPED_TRACE(bad);
         const std::string error = CatalogueError(bad);
-        EXPECT_THAT(error, HasSubstr("Catalogue"));
-        EXPECT_THAT(error, HasSubstr("/AllDrinks/2/allDrinks"));
-        EXPECT_THAT(error, HasSubstr("'D2'"));
+        EXPECT_NE(error.find("Catalogue"), std::string::npos) << error;
+        EXPECT_NE(error.find("/AllDrinks/2/allDrinks"), std::string::npos) << error;
+        EXPECT_NE(error.find("'D2'"), std::string::npos) << error;
     }
 }
 
@@ -91,9 +88,9 @@ TEST_F(TwoShotLoadTest, EveryBottleNeedsAReturnClipItsPlayerHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
         const std::string error = StationError(c.names, c.clips);
-        EXPECT_THAT(error, HasSubstr("Station"));
-        EXPECT_THAT(error, HasSubstr("bottlesGoBackAnimNames"));
-        EXPECT_THAT(error, HasSubstr(c.what));
+        EXPECT_NE(error.find("Station"), std::string::npos) << error;
+        EXPECT_NE(error.find("bottlesGoBackAnimNames"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.what), std::string::npos) << error;
     }
 }
 
