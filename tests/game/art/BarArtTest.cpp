@@ -182,6 +182,33 @@ TEST_F(BarArt, StationsHaveTheChildLayoutTheServiceAddresses) {
     }
 }
 
+// The lemon view shows a two-shot glass in the middle of the screen, its slice in sight when
+// it faces the player, above the tap hint; on a phone screen and on a narrower one.
+TEST_F(BarArt, TheLemonViewCentresTheGlassAboveTheTapHint) {
+    Node& station = Station(kStations[1]);
+    Node* glass =
+        engine->Instantiate(*engine->GetAssets().Load<engine::Template>("Glasses/Glass1"));
+    glass->SetParent(Data(kStations[1]).GlassHolder(), false);
+    glass->Child(3)->SetLocalRotation(Quat::Euler(0, 180, 0));
+    Node* hint = engine->FindNode("Canvas/LemonRotator/Hint/Backdrop");
+    ASSERT_NE(hint, nullptr);
+    for (engine::Vec2 size : {engine::Vec2{720, 1280}, engine::Vec2{640, 1280}}) {
+        SCOPED_TRACE(size.x);
+        engine::Screen::Of(*engine).SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine->RunFrame(1.0f / 60);
+        station.SetWorldPosition(Data(kStations[1]).counterPosition);
+        engine::Camera& camera = CameraAtEndOf("TwoShotLemonAnim");
+        const Vec3 middle = camera.WorldToScreenPoint(glass->WorldPosition() + Vec3{0, 0.075f, 0});
+        EXPECT_NEAR(middle.x, size.x / 2, 0.1f * size.x);
+        EXPECT_NEAR(middle.y, size.y / 2, 0.1f * size.y);
+        const Vec3 slice = camera.WorldToScreenPoint(glass->Child(3)->Child(0)->WorldPosition());
+        EXPECT_NEAR(slice.x, size.x / 2, 0.1f * size.x);
+        const Vec3 bottom = camera.WorldToScreenPoint(glass->WorldPosition());
+        const float hintTop = hint->GetComponent<engine::RectTransform>()->ScreenRect().Max().y;
+        EXPECT_GT(bottom.y, hintTop);
+    }
+}
+
 TEST_F(BarArt, ThreeShotStationHasItsMixerAndTonicBottle) {
     Node& station = Station(kStations[2]);
     ASSERT_GE(station.ChildCount(), 6u);
