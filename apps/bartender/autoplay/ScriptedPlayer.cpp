@@ -122,7 +122,9 @@ void ScriptedPlayer::PlayDay() {
     }
 }
 
-void ScriptedPlayer::PlayService() {
+ServiceRecord ScriptedPlayer::ServeOrder() {
+    if (!m_view) m_view = std::make_unique<BarView>(m_engine);
+    WaitFor("order", "the customer's order", [&] { return BarView::Shown(m_view->speechBubble); });
     ServiceRecord record = TakeOrder();
     const bool playable = record.kind == kOneShotKind || record.kind == kTwoShotKind;
     if (!playable && !m_options.devServeOtherKinds)
@@ -133,6 +135,11 @@ void ScriptedPlayer::PlayService() {
     Pay(record);
     if (record.kind == kOneShotKind) MakeOneShotDrink();
     if (record.kind == kTwoShotKind) MakeTwoShotDrink(record);
+    return record;
+}
+
+void ScriptedPlayer::PlayService() {
+    ServiceRecord record = ServeOrder();
     CollectCoins(record);
     game::DevServeController::Enable(false);
     ++m_summary.served;

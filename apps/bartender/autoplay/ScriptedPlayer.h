@@ -83,6 +83,9 @@ public:
     // Starts the game (scene 0) and plays options.days days; ends at the last day's day-end
     // panel. Throws StuckError when a step hangs.
     PlaySummary Play();
+    // One service in a bar already open, up to the drink's hand-over: takes the order shown
+    // in the speech bubble, pays and makes the drink at its station.
+    ServiceRecord ServeOrder();
 
 private:
     void WaitForBar();

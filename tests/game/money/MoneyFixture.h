@@ -33,8 +33,13 @@ protected:
             RunUntil([] { return game::GameManager::currentCustomer->sipiciesID >= 0; }, 60 * 30));
         game::GameManager::currentCustomer->drinkPrice = price;
     }
+    // The two-shot drinks are made at their station; the others count as made.
     void Serve() {
         using game::GameManager;
+        if (TwoShotOrder()) {
+            ASSERT_TRUE(MakeTheDrink());
+            return;
+        }
         GameManager::glass =
             GameManager::glasses[static_cast<size_t>(GameManager::currentCustomer->glassID)];
         GameManager::ServeDrink();

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
@@ -55,6 +56,14 @@ protected:
         return condition();
     }
     std::filesystem::path SavePath() const { return m_saveDir / "UeZbSaMsGk.sero"; }
+    static bool TwoShotOrder() { return game::GameManager::currentCustomer->sipiciesID == 1; }
+    // The order goes through the payment and its station the way a player makes it (suites
+    // that link the scripted player); true once the drink has been handed over to serving.
+    bool MakeTheDrink() {
+        game::GameManager::glass = nullptr;
+        autoplay::ScriptedPlayer(*engine, {}).ServeOrder();
+        return RunUntil([] { return game::GameManager::glass != nullptr; }, 300);
+    }
 
     std::unique_ptr<engine::Engine> engine;
     game::GameplayData* data = nullptr;

@@ -43,11 +43,15 @@ protected:
         return found;
     }
     // What the station that completes the drink and the money display do: hand the glass
-    // over, then end the service after the count.
+    // over, then end the service after the count. Two-shot drinks are made at their station.
     void ServeAndCount() {
-        GameManager::glass =
-            GameManager::glasses[static_cast<size_t>(GameManager::currentCustomer->glassID)];
-        GameManager::ServeDrink();
+        if (TwoShotOrder()) {
+            ASSERT_TRUE(MakeTheDrink());
+        } else {
+            GameManager::glass =
+                GameManager::glasses[static_cast<size_t>(GameManager::currentCustomer->glassID)];
+            GameManager::ServeDrink();
+        }
         Frames(80);  // the hand-over takes 1.2 s
         GameManager::EndServing();
         GameManager::currentCustomer->sipiciesID = -1;  // to see the next order come
