@@ -1,7 +1,5 @@
 #include "game/core/GameplayData.h"
 
-#include <array>
-
 #include "platform/assets/Assets.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/TypeInfo.h"
@@ -13,7 +11,6 @@ namespace {
 // The stations' templates by drink kind: one-shot drinks pour bottle drinkID of the first,
 // mixed drinks the bottles of their lists from the others.
 constexpr const char* kStations[] = {"Stations/OneShot", "Stations/TwoShot", "Stations/ThreeShot"};
-constexpr const char* kOneShotStation = kStations[0];
 
 const nlohmann::json& ChildrenOf(const nlohmann::json& node) {
     static const nlohmann::json kNone = nlohmann::json::array();
@@ -21,7 +18,8 @@ const nlohmann::json& ChildrenOf(const nlohmann::json& node) {
     return children != node.end() && children->is_array() ? *children : kNone;
 }
 
-// The station's child 1 is its bottle row, one child per bottle.
+// The station's child 1 is its bottle row, one child per bottle; the asset store keeps the
+// template once loaded.
 int32_t BottleCount(const char* stationTemplate, engine::LoadContext& ctx) {
     const engine::Template* station = ctx.GetAssets().Load<engine::Template>(stationTemplate);
     const nlohmann::json& children = ChildrenOf(station->NodeDescription());
@@ -40,8 +38,7 @@ void GameplayData::Describe(engine::TypeInfo& t) {
     t.Field("m_FirstOpen", &GameplayData::m_FirstOpen);
 }
 
-static void ValidateDrink(const GameplayData& data, size_t i, const std::array<int32_t, 3>& bottles,
-                          engine::LoadContext& ctx) {
+static void ValidateDrink(const GameplayData& data, size_t i, engine::LoadContext& ctx) {
     const Drink& drink = data.AllDrinks[i];
     engine::ScopedPath at(ctx, i);
     auto fail = [&](const char* field, const std::string& why) {
@@ -56,16 +53,17 @@ static void ValidateDrink(const GameplayData& data, size_t i, const std::array<i
         fail("glassID", "must be 0 to 4 with an entry in Glasses");
     if (drink.sipiciesID != 0 && drink.allDrinks.empty())
         fail("allDrinks", "a mixed drink needs its bottles");
-    const int32_t row = bottles[static_cast<size_t>(drink.sipiciesID)];
+    if (drink.drinkPrice < 0) fail("drinkPrice", "must not be negative");
+    const char* station = kStations[drink.sipiciesID];
+    const int32_t row = BottleCount(station, ctx);
+    if (drink.sipiciesID == 0 && (drink.drinkID < 0 || drink.drinkID >= row))
+        fail("drinkID", "must be one of the " + std::to_string(row) +
+                            " bottles of the one-shot station (" + station + ")");
     for (int32_t bottle : drink.sipiciesID != 0 ? drink.allDrinks : std::vector<int32_t>{})
         if (bottle < 0 || bottle >= row)
             fail("allDrinks", "bottle " + std::to_string(bottle) + " is not one of the " +
-                                  std::to_string(row) + " bottles of the station (" +
-                                  kStations[drink.sipiciesID] + ")");
-    if (drink.drinkPrice < 0) fail("drinkPrice", "must not be negative");
-    if (drink.sipiciesID == 0 && (drink.drinkID < 0 || drink.drinkID >= bottles[0]))
-        fail("drinkID", "must be one of the " + std::to_string(bottles[0]) +
-                            " bottles of the one-shot station (" + kOneShotStation + ")");
+                                  std::to_string(row) + " bottles of the station (" + station +
+                                  ")");
 }
 
 void GameplayData::Validate(const GameplayData& data, engine::LoadContext& ctx) {
@@ -77,11 +75,8 @@ void GameplayData::Validate(const GameplayData& data, engine::LoadContext& ctx) 
         engine::ScopedPath first(ctx, size_t{0});
         ctx.Fail("drink '" + data.AllDrinks[0].drinkName + "': the first drink must be unlocked");
     }
-    const std::array<int32_t, 3> bottles = {BottleCount(kStations[0], ctx),
-                                            BottleCount(kStations[1], ctx),
-                                            BottleCount(kStations[2], ctx)};
     for (size_t i = 0; i < data.AllDrinks.size(); ++i)
-        ValidateDrink(data, i, bottles, ctx);
+        ValidateDrink(data, i, ctx);
 }
 
 }  // namespace game

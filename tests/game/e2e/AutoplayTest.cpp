@@ -35,8 +35,7 @@ protected:
             std::filesystem::temp_directory_path() / ("bartender-autoplay-" + std::to_string(rd()));
         std::filesystem::create_directories(m_saveDir);
         engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
-        // A seed whose first days bring two-shot orders and no three-shot one.
-        engine::Random::Shared().Seed(2);
+        engine::Random::Shared().Seed(2024);
         engine = std::make_unique<engine::Engine>();
         // The record the game will play with; no save yet, so it starts as authored.
         data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
@@ -75,11 +74,15 @@ private:
     std::filesystem::path m_saveDir;
 };
 
-// Four days from a new game, into the first two-shot orders, all made at the stations without
+// Four days from a new game with the mojito on the menu: the one-shot and two-shot drinks are
+// made at their stations; only three-shot drinks, whose station is still to come, are left to
 // the developer shortcut.
-TEST_F(AutoplayEndToEnd, FourDaysIntoTwoShotOrdersAddUpInMoneyDaysUnlocksAndTheSave) {
+TEST_F(AutoplayEndToEnd, FourDaysWithTwoShotOrdersAddUpInMoneyDaysUnlocksAndTheSave) {
     constexpr int32_t kDays = 4;
-    const autoplay::PlaySummary summary = Play(kDays);
+    data->AllDrinks.at(3).locked = false;
+    ASSERT_EQ(data->AllDrinks[3].sipiciesID, 1);
+    start = *data;
+    const autoplay::PlaySummary summary = Play(kDays, {.devServeOtherKinds = true});
     engine->SendQuit();  // closing the game writes the save
 
     const int32_t perDay = start.dailyCustomer;
@@ -95,7 +98,7 @@ TEST_F(AutoplayEndToEnd, FourDaysIntoTwoShotOrdersAddUpInMoneyDaysUnlocksAndTheS
         const game::Drink* drink = DrinkNamed(s.drink);
         ASSERT_NE(drink, nullptr);
         EXPECT_EQ(s.kind, drink->sipiciesID);
-        EXPECT_FALSE(s.devServed);
+        EXPECT_EQ(s.devServed, s.kind == 2);
         // The player aims the lemon for the best rating.
         EXPECT_EQ(s.garnish, s.kind == 1 ? "PERFECT" : "");
         twoShot += s.kind == 1;

@@ -8,7 +8,7 @@
 
 namespace {
 
-// A small catalogue beside a one-shot station of two bottles.
+// A small catalogue beside a one-shot station of two bottles and a two-shot one of three.
 class Catalogue : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -16,19 +16,33 @@ protected:
             {"name": "Model"},
             {"name": "Bottles", "children": [{"name": "GinBottle"}, {"name": "RumBottle"}]},
             {"name": "GlassHolder"}]})");
+        assets.Write("resources/Stations/TwoShot.json", R"({"name": "TwoShot", "children": [
+            {"name": "Model"},
+            {"name": "Bottles", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
+            {"name": "GlassHolder"}]})");
     }
 
     // Loads a catalogue whose third drink is a one-shot drink with this drinkID.
     std::string LoadWithThirdDrinkID(int drinkID) {
-        auto drink = [](const char* name, int index, int id) {
-            return std::string(R"({"drinkName": ")") + name + R"(", "sipiciesID": 0, "drinkID": )" +
-                   std::to_string(id) + R"(, "indexInList": )" + std::to_string(index) +
-                   R"(, "drinkPrice": 5, "glassID": 0, "allDrinks": [], "locked": false})";
+        return LoadWithThird(R"("sipiciesID": 0, "drinkID": )" + std::to_string(drinkID) +
+                             R"(, "allDrinks": [])");
+    }
+    // Loads a catalogue whose third drink is a two-shot drink of these bottles.
+    std::string LoadWithThirdBottles(const std::string& bottles) {
+        return LoadWithThird(R"("sipiciesID": 1, "drinkID": 0, "allDrinks": )" + bottles);
+    }
+    std::string LoadWithThird(const std::string& third) {
+        auto drink = [](const char* name, int index, const std::string& kind) {
+            return std::string(R"({"drinkName": ")") + name + R"(", )" + kind +
+                   R"(, "indexInList": )" + std::to_string(index) +
+                   R"(, "drinkPrice": 5, "glassID": 0, "locked": false})";
         };
+        const std::string oneShot = R"("sipiciesID": 0, "drinkID": )";
         assets.Write("resources/NewGameplayData.json",
                      R"({"Glasses": [{"minLiquidMaskerPosY": -0.5}], "AllDrinks": [)" +
-                         drink("GIN", 0, 0) + "," + drink("RUM", 1, 1) + "," +
-                         drink("SAKE", 2, drinkID) + "]}");
+                         drink("GIN", 0, oneShot + R"(0, "allDrinks": [])") + "," +
+                         drink("RUM", 1, oneShot + R"(1, "allDrinks": [])") + "," +
+                         drink("SAKE", 2, third) + "]}");
         engine::Assets store(assets.Root());
         try {
             store.Load<game::GameplayData>("NewGameplayData");
@@ -52,5 +66,22 @@ TEST_F(Catalogue, AOneShotDrinkIDOutsideTheStationsBottlesIsRefusedAtLoad) {
         EXPECT_EQ(LoadWithThirdDrinkID(drinkID),
                   "resources/NewGameplayData.json: /AllDrinks/2/drinkID: drink 'SAKE': must be one "
                   "of the 2 bottles of the one-shot station (Stations/OneShot)");
+    }
+}
+
+// A mixed drink pours the bottles of its list from its station's row: a bottle off the row is
+// refused when the catalogue loads, never indexed at play time.
+TEST_F(Catalogue, AMixedDrinksBottleOffTheStationsRowIsRefusedAtLoad) {
+    EXPECT_EQ(LoadWithThirdBottles("[0, 2]"), "");
+    for (const char* bottles : {"[3]", "[1, -1]"}) {
+        SCOPED_TRACE(bottles);
+        const std::string error = LoadWithThirdBottles(bottles);
+        EXPECT_NE(error.find("resources/NewGameplayData.json: /AllDrinks/2/allDrinks: drink "
+                             "'SAKE': bottle "),
+                  std::string::npos)
+            << error;
+        EXPECT_NE(error.find("is not one of the 3 bottles of the station (Stations/TwoShot)"),
+                  std::string::npos)
+            << error;
     }
 }
