@@ -12,9 +12,11 @@ set(fuzz_sources
     ${PROJECT_SOURCE_DIR}/platform/files/Files.cpp
     ${PROJECT_SOURCE_DIR}/game/core/SaveData.cpp
     ${PROJECT_SOURCE_DIR}/game/core/SaveSystem.cpp
+    ${PROJECT_SOURCE_DIR}/game/core/RunState.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/SaveDecoderFuzz.cpp)
 file(GLOB fuzz_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/serialization/*.h
      ${PROJECT_SOURCE_DIR}/platform/files/*.h ${PROJECT_SOURCE_DIR}/game/core/Save*.h
+     ${PROJECT_SOURCE_DIR}/game/core/RunState.h
      ${PROJECT_SOURCE_DIR}/game/core/GameplayData.h ${PROJECT_SOURCE_DIR}/game/core/Drink.h
      ${PROJECT_SOURCE_DIR}/game/core/Glass.h)
 set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/fuzz/save_decoder_fuzz)
