@@ -13,6 +13,7 @@ void Drink::Describe(engine::TypeInfo& t) {
     t.Field("drinkPrice", &Drink::drinkPrice);
     t.Field("glassID", &Drink::glassID);
     t.Field("allDrinks", &Drink::allDrinks);
+    t.Field("tonic", &Drink::tonic);
     t.Field("locked", &Drink::locked);
     t.Field("procces", &Drink::procces);
     t.Field("Icon", &Drink::Icon);

@@ -20,6 +20,8 @@ struct Drink {
     int32_t drinkPrice = 0;
     int32_t glassID = 0;
     std::vector<int32_t> allDrinks;  // bottles to pour, last element first
+    // Three-shot drinks: the tonic is poured into the glass after the mixer's drain.
+    bool tonic = false;
     bool locked = false;
     int32_t procces = 0;                       // unlock progress in percent
     std::string Icon;                          // sprite name shown on the order panel

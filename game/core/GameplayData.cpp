@@ -53,6 +53,8 @@ static void ValidateDrink(const GameplayData& data, size_t i, engine::LoadContex
         fail("glassID", "must be 0 to 4 with an entry in Glasses");
     if (drink.sipiciesID != 0 && drink.allDrinks.empty())
         fail("allDrinks", "a mixed drink needs its bottles");
+    if (drink.tonic && drink.sipiciesID != 2)
+        fail("tonic", "only the three-shot station pours a tonic");
     if (drink.drinkPrice < 0) fail("drinkPrice", "must not be negative");
     const char* station = kStations[drink.sipiciesID];
     const int32_t row = BottleCount(station, ctx);

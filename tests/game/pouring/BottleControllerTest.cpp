@@ -182,6 +182,8 @@ TEST_F(BottleControllerTest, ThreeShotStreamStandsOverASecondAndTheTonicEndsTheD
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         game::ThreeShotDrinksCounter::currentDrink = k.drink;
+        // A pour still to come after this one, so the station lights its next bottle.
+        game::ThreeShotDrinksCounter::fillSteps = 2;
         c.m_Tonic = k.tonic;
         engine::Node* stream = Find("ThreeShot/Bottles/Bottle/Pour/Stream");
         stream->SetLocalScale({0.01f, 1, 1});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/animation/ClipPlayer.h"
 #include "tests/game/pouring/PouringFixture.h"
 
 namespace pouring_test {
@@ -25,6 +26,8 @@ protected:
     engine::Node* Probe() {
         engine::Node* node = engine.CreateNode("Probe");
         engine.CreateNode("Drain", node);
+        // The stations play their return clips on what was tilted.
+        node->AddComponent<engine::ClipPlayer>();
         return node;
     }
     // The true tilt of a node, whatever the length of its stored rotation.

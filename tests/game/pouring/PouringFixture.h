@@ -111,21 +111,44 @@ inline const char* const kScene = R"({"nodes": [
     {"type": "BottleController", "flowSpeed": 2, "liquidMaskerSpeed": 1,
      "liquidColorChangeSpeed": 0.5,
      "liquidColors": ["#ff0000", "#00ff00", "#0000ff", "#ffffff"], "counter": 2},
-    {"type": "ThreeShotDrinksCounter"}],
+    {"type": "ThreeShotDrinksCounter", "glassHolderChild": 3,
+     "bottlesGoBackAnimNames": ["Back0", "Back1", "Back2", "Back0"]}],
    "children": [
     {"name": "Model"},
-    {"name": "Bottles", "children": [{"name": "Bottle", "children": [
-      {"name": "Body"}, {"name": "Highlight"},
+    {"name": "Bottles", "children": [{"name": "Bottle", "components": [
+      {"type": "ClipPlayer", "defaultClip": "Clips/Forward", "clips": ["Clips/Back0"]}],
+     "children": [
+      {"name": "Body"}, {"name": "Highlight", "active": false},
       {"name": "Pour", "children": [{"name": "Stream", "active": false,
         "position": [0.01, 0.02, 0.03], "scale": [0.01, 1, 1],
-        "components": [{"type": "MeshRenderer"}]}]}]}]}]},
+        "components": [{"type": "MeshRenderer"}]}]}]},
+      {"name": "Bottle1", "components": [
+        {"type": "ClipPlayer", "defaultClip": "Clips/Forward", "clips": ["Clips/Back1"]}]},
+      {"name": "Bottle2", "components": [
+        {"type": "ClipPlayer", "defaultClip": "Clips/Forward", "clips": ["Clips/Back2"]}]},
+      {"name": "Bottle3", "components": [
+        {"type": "ClipPlayer", "defaultClip": "Clips/Forward", "clips": ["Clips/Back0"]}]}]},
+    {"name": "Mixer", "components": [{"type": "ClipPlayer"}], "children": [
+      {"name": "Top"}, {"name": "Body"},
+      {"name": "Pour", "active": false, "children": [{"name": "Stream",
+        "components": [{"type": "MeshRenderer"}]}]}]},
+    {"name": "GlassHolder", "children": [{"name": "Glass", "children": [
+      {"name": "Masker"}, {"name": "Liquid"}, {"name": "IceDetector", "active": false}]}]},
+    {"name": "Tools"},
+    {"name": "Tonic", "components": [{"type": "ClipPlayer"}],
+     "children": [{"name": "Body"}, {"name": "Highlight", "active": false},
+      {"name": "Pour", "children": [{"name": "Stream", "active": false, "scale": [0, 1, 1],
+        "components": [{"type": "MeshRenderer"}]}]}]}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "CanvasController"}],
    "children": [
     {"name": "PriceText", "children": [{"name": "Label"}, {"name": "Swipe"}]},
     {"name": "SpeechBubble"}, {"name": "OrderPanel"},
     {"name": "IcePicking", "active": false},
     {"name": "StickMixer"}, {"name": "SwippingMachine"}, {"name": "LemonShotText"},
-    {"name": "MixerShaker"}, {"name": "Overlay"},
+    {"name": "MixerShaker", "components": [
+      {"type": "MixerShaker", "camDepth": 1, "go_Back_Speed": 4},
+      {"type": "MixerDrainer", "enabled": false, "flowSpeed": 2, "liquidMaskerSpeed": 1}]},
+    {"name": "Overlay"},
     {"name": "BottleRaycaster", "active": false, "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
       {"type": "Image", "color": [0, 0, 0, 0]},
