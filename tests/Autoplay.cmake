@@ -1,6 +1,7 @@
-# The end-to-end and presentation tests play through the scripted player, which lives with
-# the app; the day cycle and money tests have it make the two-shot drinks of their orders.
-foreach(suite game_e2e_tests game_presentation_tests game_service_tests game_money_tests)
+# The end-to-end, presentation and mixed-drink tests play through the scripted player, which
+# lives with the app; the day cycle and money tests have it make the mixed drinks of their orders.
+foreach(suite game_e2e_tests game_presentation_tests game_service_tests game_money_tests
+        game_mixing_tests)
   if(TARGET ${suite})
     target_link_libraries(${suite} PRIVATE autoplay)
   endif()

@@ -47,6 +47,9 @@ BarView::BarView(engine::Engine& engine) : m_engine(engine) {
     stickMixer = Require("Canvas/StickMixer");
     lemonControl = Require("Canvas/LemonRotator");
     lemonRating = Require("Canvas/LemonShotText");
+    tonicBottle = Require("ThreeShotDrinksCounter/TonicWaterBottle");
+    mixer = Require("ThreeShotDrinksCounter/Mixer");
+    mixerShaker = Require("Canvas/MixerShaker");
     icePicking = Require("Canvas/IcePicking");
     iceSource = Require("IceSource");
     earnedMoney = Require("Canvas/Overlay/EarnedMoney");
@@ -121,7 +124,7 @@ engine::Node* BarView::HighlightedBottle(int32_t kind) const {
         engine::Node* bottle = bottles->Child(i);
         if (Shown(bottle->Find("Highlight"))) return bottle;
     }
-    return nullptr;
+    return kind == 2 && Shown(tonicBottle->Find("Highlight")) ? tonicBottle : nullptr;
 }
 
 engine::Node* BarView::Glass(int32_t kind) const {

@@ -38,6 +38,10 @@ public:
     engine::Node* stickMixer = nullptr;
     engine::Node* lemonControl = nullptr;
     engine::Node* lemonRating = nullptr;
+    // The three-shot station's tonic and mixer, and the shaker control.
+    engine::Node* tonicBottle = nullptr;
+    engine::Node* mixer = nullptr;
+    engine::Node* mixerShaker = nullptr;
     engine::Node* icePicking = nullptr;
     engine::Node* iceSource = nullptr;
     engine::Node* earnedMoney = nullptr;
@@ -63,7 +67,8 @@ public:
     bool CameraMoving() const;
     // The order panel's slot whose button reacts and whose name reads `drink`.
     engine::Node* SlotOf(const std::string& drink) const;
-    // The bottle at the station of drink kind `kind` whose highlight glows, or nullptr.
+    // The bottle at the station of drink kind `kind` whose highlight glows (at the three-shot
+    // station the tonic too), or nullptr.
     engine::Node* HighlightedBottle(int32_t kind) const;
     // The glass set out at the station of drink kind `kind`, or nullptr.
     engine::Node* Glass(int32_t kind) const;

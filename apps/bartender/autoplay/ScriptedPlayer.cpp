@@ -7,6 +7,7 @@
 #include "apps/bartender/autoplay/BarView.h"
 #include "game/core/DevServeController.h"
 #include "game/core/GameManager.h"
+#include "game/pouring/BottleRotator.h"
 #include "game/pouring/IceCubeRaycaster.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kOneShotKind = 0;
-constexpr int kTwoShotKind = 1;  // the last kind with a working station
+constexpr int kTwoShotKind = 1;
+constexpr int kThreeShotKind = 2;
 constexpr int kCubesPerDrink = 3;
 // The longest bottle list a drink may have, with a margin.
 constexpr int kMostPours = 8;
@@ -37,6 +39,12 @@ constexpr float kStirRadius = 40;
 constexpr float kStirTurn = 0.3f;
 // The lemon is tapped within this many degrees of facing the player.
 constexpr float kLemonAim = 12;
+// The shake: strokes between these heights (fractions of the screen), pixels per frame.
+constexpr float kShakeLow = 0.3f;
+constexpr float kShakeHigh = 0.7f;
+constexpr float kShakeStep = 40;
+// The mixer takes the finger a second after it comes up.
+constexpr float kShakeWaitSeconds = 1.0f;
 
 int Seconds(float seconds) {
     return static_cast<int>(seconds / kFrameSeconds + 0.5f);
@@ -126,7 +134,7 @@ ServiceRecord ScriptedPlayer::ServeOrder() {
     if (!m_view) m_view = std::make_unique<BarView>(m_engine);
     WaitFor("order", "the customer's order", [&] { return BarView::Shown(m_view->speechBubble); });
     ServiceRecord record = TakeOrder();
-    const bool playable = record.kind == kOneShotKind || record.kind == kTwoShotKind;
+    const bool playable = record.kind >= kOneShotKind && record.kind <= kThreeShotKind;
     if (!playable && !m_options.devServeOtherKinds)
         throw StuckError("order", "no station makes drinks of kind " + std::to_string(record.kind) +
                                       " (--dev-serve lets the shortcut serve them)" + Where());
@@ -135,6 +143,7 @@ ServiceRecord ScriptedPlayer::ServeOrder() {
     Pay(record);
     if (record.kind == kOneShotKind) MakeOneShotDrink();
     if (record.kind == kTwoShotKind) MakeTwoShotDrink(record);
+    if (record.kind == kThreeShotKind) MakeThreeShotDrink();
     return record;
 }
 
@@ -250,6 +259,67 @@ void ScriptedPlayer::MakeTwoShotDrink(ServiceRecord& record) {
     GarnishWithLemon(record);
 }
 
+// Pours each lit bottle into the mixer, shakes it, drains it into the glass, pours the tonic
+// when the tonic bottle lights up, and drops the ice.
+void ScriptedPlayer::MakeThreeShotDrink() {
+    for (int pours = 0; !BarView::Shown(m_view->mixerShaker); ++pours) {
+        if (pours == kMostPours)
+            throw StuckError("pour", "the station never brought up the shaker" + Where());
+        PourBottle(kThreeShotKind);
+        WaitFor("pour", "the pour to end and the next bottle or the shaker", [&] {
+            return BarView::Shown(m_view->mixerShaker) ||
+                   (BarView::Shown(m_view->bottlePicker) &&
+                    m_view->HighlightedBottle(kThreeShotKind));
+        });
+    }
+    ShakeMixer();
+    DrainMixer();
+    if (m_view->HighlightedBottle(kThreeShotKind) == m_view->tonicBottle) {
+        PickBottle(kThreeShotKind);
+        TiltBottle();
+        Frames(Seconds(0.5f));
+        Step("tonic");
+    }
+    WaitFor("ice", "the ice step to open",
+            [&] { return BarView::Shown(m_view->icePicking) && !m_view->CameraMoving(); });
+    DropIce(kThreeShotKind);
+}
+
+// Holds the mixer and strokes it up and down the screen until it glides back by itself.
+void ScriptedPlayer::ShakeMixer() {
+    WaitFor("shake", "the mixer to come up for the shake",
+            [&] { return BarView::Shown(m_view->mixerShaker) && !m_view->CameraMoving(); });
+    Frames(Seconds(kShakeWaitSeconds));
+    const engine::Vec2 screen = engine::Screen::Of(m_engine).Size();
+    engine::Vec2 at{screen.x / 2, screen.y * kShakeLow};
+    float step = kShakeStep;
+    m_driver->Press(at);
+    Frames();
+    for (int frame = 0; BarView::Shown(m_view->mixerShaker); ++frame) {
+        if (frame >= Seconds(30)) throw StuckError("shake", "shaking did not end" + Where());
+        if (at.y + step > screen.y * kShakeHigh || at.y + step < screen.y * kShakeLow) step = -step;
+        at.y += step;
+        m_driver->MoveTo(at);
+        Frames();
+        if (frame == 20) Step("shake");
+    }
+    m_driver->Release(at);
+    Frames();
+}
+
+// Tilts the mixer over the glass once it has come there, then waits for the drain to end in
+// the tonic's highlight or the ice step.
+void ScriptedPlayer::DrainMixer() {
+    m_bottle = m_view->mixer;
+    TiltBottle();
+    Frames(Seconds(0.5f));
+    Step("drain");
+    WaitFor("drain", "the drain to end", [&] {
+        return BarView::Shown(m_view->icePicking) ||
+               m_view->HighlightedBottle(kThreeShotKind) == m_view->tonicBottle;
+    });
+}
+
 void ScriptedPlayer::PourBottle(int32_t kind) {
     PickBottle(kind);
     TiltBottle();
@@ -284,8 +354,9 @@ void ScriptedPlayer::PickBottle(int32_t kind) {
 void ScriptedPlayer::TiltBottle() {
     WaitFor("tilt", "the picked bottle to come forward", [&] {
         const auto* clips = m_bottle->GetComponent<engine::ClipPlayer>();
-        return BarView::Shown(m_view->bottleRotator) && !m_view->CameraMoving() &&
-               !(clips && clips->IsPlaying());
+        const auto* rotator = m_view->bottleRotator->GetComponent<game::BottleRotator>();
+        return BarView::Shown(m_view->bottleRotator) && rotator->Enabled() &&
+               !m_view->CameraMoving() && !(clips && clips->IsPlaying());
     });
     const engine::Vec2 screen = engine::Screen::Of(m_engine).Size();
     for (int attempt = 0; attempt < 3 && BarView::Shown(m_view->bottleRotator); ++attempt) {

@@ -51,8 +51,8 @@ struct PlayOptions {
     bool devServeOtherKinds = false;
     std::function<void(const ServiceRecord&)> onService;
     // Called at each step of a service ("order", "payment", "pick", "tilt", "pour", "stir",
-    // "ice", "lemon", "coins", "unlock") and at the day-end panel ("dayend"), right after the
-    // frame that shows it. May throw StopPlaying.
+    // "shake", "drain", "tonic", "ice", "lemon", "coins", "unlock") and at the day-end panel
+    // ("dayend"), right after the frame that shows it. May throw StopPlaying.
     std::function<void(std::string_view step)> onStep;
 };
 
@@ -97,6 +97,9 @@ private:
     void SwipeCard();
     void MakeOneShotDrink();
     void MakeTwoShotDrink(ServiceRecord& record);
+    void MakeThreeShotDrink();
+    void ShakeMixer();
+    void DrainMixer();
     void PourBottle(int32_t kind);
     void PickBottle(int32_t kind);
     void TiltBottle();
