@@ -70,10 +70,9 @@ void PrintSummary(const autoplay::PlaySummary& summary, uint64_t seed) {
     std::printf("%s\n", line.c_str());
 }
 
-int Play(engine::Engine& engine, const AutoplayArgs& parsed, bool devServe, AutoplayShots* shots) {
+int Play(engine::Engine& engine, const AutoplayArgs& parsed, AutoplayShots* shots) {
     autoplay::PlayOptions options;
     options.days = parsed.days;
-    options.devServeOtherKinds = devServe;
     options.onService = [](const autoplay::ServiceRecord& record) {
         std::printf("%s\n", autoplay::ServiceJson(record).c_str());
         std::fflush(stdout);
@@ -122,7 +121,7 @@ int RunAutoplay(const CommandLine& args, uint64_t seed) {
     try {
         engine::Engine engine(engine::EngineOptions{.devMode = args.Has("--dev")});
         if (shots) shots->Attach(engine, parsed->width, parsed->height);
-        return Play(engine, *parsed, args.Has("--dev-serve"), shots.get());
+        return Play(engine, *parsed, shots.get());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bartender: %s\n", error.what());
         return 1;

@@ -6,7 +6,6 @@
 #include "apps/bartender/HeadlessHost.h"
 #include "apps/bartender/RandomSeed.h"
 #include "apps/bartender/SaveCommand.h"
-#include "game/core/DevServeController.h"
 #include "platform/files/DataFolders.h"
 #if BARTENDER_WINDOW
 #include "apps/bartender/WindowHost.h"
@@ -24,8 +23,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bartender: --seed takes a whole number >= 0\n");
         return 2;
     }
-    // Development shortcut: a drink is served as soon as the view reaches its station.
-    game::DevServeController::Enable(args.Has("--dev-serve"));
     if (args.Has("--autoplay")) return RunAutoplay(args, *seed);
 #if BARTENDER_WINDOW
     if (args.Has("--headless-gl")) return RunHeadlessGl(args);

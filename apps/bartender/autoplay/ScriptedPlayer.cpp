@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "apps/bartender/autoplay/BarView.h"
-#include "game/core/DevServeController.h"
 #include "game/core/GameManager.h"
 #include "game/pouring/BottleRotator.h"
 #include "game/pouring/IceCubeRaycaster.h"
@@ -81,8 +80,6 @@ ScriptedPlayer::ScriptedPlayer(engine::Engine& engine, PlayOptions options)
 ScriptedPlayer::~ScriptedPlayer() = default;
 
 PlaySummary ScriptedPlayer::Play() {
-    // The shortcut serves only the orders the player cannot make (see PlayService).
-    game::DevServeController::Enable(false);
     const uint64_t startFrame = m_engine.Clock().FrameCount();
     m_engine.LoadSceneNow(0);
     for (int32_t day = 0; day < m_options.days; ++day) {
@@ -134,12 +131,9 @@ ServiceRecord ScriptedPlayer::ServeOrder() {
     if (!m_view) m_view = std::make_unique<BarView>(m_engine);
     WaitFor("order", "the customer's order", [&] { return BarView::Shown(m_view->speechBubble); });
     ServiceRecord record = TakeOrder();
-    const bool playable = record.kind >= kOneShotKind && record.kind <= kThreeShotKind;
-    if (!playable && !m_options.devServeOtherKinds)
-        throw StuckError("order", "no station makes drinks of kind " + std::to_string(record.kind) +
-                                      " (--dev-serve lets the shortcut serve them)" + Where());
-    game::DevServeController::Enable(!playable);
-    record.devServed = !playable;
+    if (record.kind < kOneShotKind || record.kind > kThreeShotKind)
+        throw StuckError(
+            "order", "no station makes drinks of kind " + std::to_string(record.kind) + Where());
     Pay(record);
     if (record.kind == kOneShotKind) MakeOneShotDrink();
     if (record.kind == kTwoShotKind) MakeTwoShotDrink(record);
@@ -150,7 +144,6 @@ ServiceRecord ScriptedPlayer::ServeOrder() {
 void ScriptedPlayer::PlayService() {
     ServiceRecord record = ServeOrder();
     CollectCoins(record);
-    game::DevServeController::Enable(false);
     ++m_summary.served;
     m_summary.income += record.earned;
     record.hints = std::move(m_hints);
@@ -560,7 +553,6 @@ std::string ServiceJson(const ServiceRecord& r) {
         ",\"price\":" + std::to_string(r.price) + ",\"earned\":" + std::to_string(r.earned) +
         ",\"totalMoney\":" + std::to_string(r.totalMoney);
     if (!r.garnish.empty()) json += ",\"garnish\":" + Quoted(r.garnish);
-    if (r.devServed) json += ",\"devServed\":true";
     json += ",\"hints\":[";
     for (size_t i = 0; i < r.hints.size(); ++i)
         json += (i ? "," : "") + std::to_string(r.hints[i]);

@@ -30,7 +30,6 @@ struct ServiceRecord {
     int32_t price = 0;     // the terminal's price label
     int64_t earned = 0;    // what the coins added to the money label
     int64_t totalMoney = 0;
-    bool devServed = false;      // served by the developer shortcut (a kind without a station)
     std::vector<int32_t> hints;  // tutorial ids whose hand showed, in the order first seen
     std::string garnish;         // the lemon's rating, for a two-shot drink
 };
@@ -46,9 +45,6 @@ struct PlaySummary {
 
 struct PlayOptions {
     int32_t days = 1;
-    // Orders of a kind without a station are served by the developer shortcut; without it
-    // such an order stops the play.
-    bool devServeOtherKinds = false;
     std::function<void(const ServiceRecord&)> onService;
     // Called at each step of a service ("order", "payment", "pick", "tilt", "pour", "stir",
     // "shake", "drain", "tonic", "ice", "lemon", "coins", "unlock") and at the day-end panel

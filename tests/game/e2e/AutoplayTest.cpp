@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -65,6 +66,73 @@ protected:
     }
     std::string SavePath() const { return (m_saveDir / game::SaveSystem::kFileName).string(); }
 
+    // The progress the services can add: 25 each until every locked drink is at 100.
+    int32_t ProgressOf(int32_t served) const {
+        int32_t open = 0;
+        for (const game::Drink& d : start.AllDrinks)
+            if (d.locked) open += 100 - d.procces;
+        return std::min(25 * served, open);
+    }
+
+    // Every service line, the summary, the record and the save agree with `days` days played
+    // from the authored start.
+    void ExpectPlayAddsUp(const autoplay::PlaySummary& summary, int32_t days) {
+        const int32_t perDay = start.dailyCustomer;
+        ASSERT_EQ(summary.days, days);
+        ASSERT_EQ(summary.served, days * perDay);
+        ASSERT_EQ(services.size(), static_cast<size_t>(days * perDay));
+        int64_t income = 0;
+        int32_t money = start.totalMoney;
+        for (size_t i = 0; i < services.size(); ++i) {
+            const ServiceRecord& s = services[i];
+            SCOPED_TRACE("service " + std::to_string(i) + ": " + autoplay::ServiceJson(s));
+            const game::Drink* drink = DrinkNamed(s.drink);
+            ASSERT_NE(drink, nullptr);
+            EXPECT_EQ(s.kind, drink->sipiciesID);
+            // The player aims the lemon for the best rating.
+            EXPECT_EQ(s.garnish, s.kind == 1 ? "PERFECT" : "");
+            EXPECT_EQ(s.price, drink->drinkPrice);
+            // Every dollar of the order reaches the money counter before the service ends.
+            EXPECT_EQ(s.earned, s.price + start.extraMoneyPerOrder);
+            money += s.earned;
+            EXPECT_EQ(s.totalMoney, money);
+            income += s.price + start.extraMoneyPerOrder;
+            // The day's customers come from the end of their list to its start.
+            EXPECT_EQ(s.day, start.day + static_cast<int32_t>(i) / perDay);
+            EXPECT_EQ(s.customer, perDay - 1 - static_cast<int32_t>(i) % perDay);
+        }
+        EXPECT_EQ(summary.income, income);
+        EXPECT_EQ(summary.totalMoney, start.totalMoney + income);
+        EXPECT_EQ(summary.frames, engine->Clock().FrameCount());
+
+        EXPECT_EQ(data->totalMoney, start.totalMoney + income);
+        EXPECT_EQ(data->day, start.day + days);
+        EXPECT_FALSE(data->m_FirstOpen);
+        // Each service advances one locked drink by 25; a drink at 100 is unlocked.
+        EXPECT_EQ(ProccesSum(data->AllDrinks),
+                  ProccesSum(start.AllDrinks) + ProgressOf(summary.served));
+        for (size_t i = 0; i < data->AllDrinks.size(); ++i) {
+            const game::Drink& now = data->AllDrinks[i];
+            SCOPED_TRACE(now.drinkName);
+            EXPECT_EQ((now.procces - start.AllDrinks[i].procces) % 25, 0);
+            EXPECT_LE(now.procces, 100);
+            EXPECT_EQ(now.locked, start.AllDrinks[i].locked && now.procces < 100);
+        }
+
+        std::string reason;
+        std::optional<game::SaveData> save = game::SaveSystem::ReadFile(SavePath(), reason);
+        ASSERT_TRUE(save.has_value()) << reason;
+        EXPECT_EQ(*save, game::SaveData(*data));
+        EXPECT_EQ(save->totalMoney, start.totalMoney + income);
+        EXPECT_EQ(save->day, start.day + days);
+        EXPECT_EQ(save->dailyCustomer, perDay);
+    }
+    int Served(int32_t kind) const {
+        return static_cast<int>(
+            std::count_if(services.begin(), services.end(),
+                          [&](const ServiceRecord& s) { return s.kind == kind; }));
+    }
+
     std::unique_ptr<engine::Engine> engine;
     game::GameplayData* data = nullptr;
     game::GameplayData start;
@@ -74,70 +142,39 @@ private:
     std::filesystem::path m_saveDir;
 };
 
-// Four days from a new game with the mojito on the menu: the one-shot and two-shot drinks are
-// made at their stations; only three-shot drinks, whose station is still to come, are left to
-// the developer shortcut.
+// Four days from a new game with the mojito on the menu, so that two-shot orders come
+// whatever the draws: every drink is made at its station.
 TEST_F(AutoplayEndToEnd, FourDaysWithTwoShotOrdersAddUpInMoneyDaysUnlocksAndTheSave) {
     constexpr int32_t kDays = 4;
     data->AllDrinks.at(3).locked = false;
     ASSERT_EQ(data->AllDrinks[3].sipiciesID, 1);
     start = *data;
-    const autoplay::PlaySummary summary = Play(kDays, {.devServeOtherKinds = true});
+    const autoplay::PlaySummary summary = Play(kDays);
     engine->SendQuit();  // closing the game writes the save
-
-    const int32_t perDay = start.dailyCustomer;
-    ASSERT_EQ(summary.days, kDays);
-    ASSERT_EQ(summary.served, kDays * perDay);
-    ASSERT_EQ(services.size(), static_cast<size_t>(kDays * perDay));
-    int twoShot = 0;
-    int64_t income = 0;
-    int32_t money = start.totalMoney;
-    for (size_t i = 0; i < services.size(); ++i) {
-        const ServiceRecord& s = services[i];
-        SCOPED_TRACE("service " + std::to_string(i) + ": " + autoplay::ServiceJson(s));
-        const game::Drink* drink = DrinkNamed(s.drink);
-        ASSERT_NE(drink, nullptr);
-        EXPECT_EQ(s.kind, drink->sipiciesID);
-        EXPECT_EQ(s.devServed, s.kind == 2);
-        // The player aims the lemon for the best rating.
-        EXPECT_EQ(s.garnish, s.kind == 1 ? "PERFECT" : "");
-        twoShot += s.kind == 1;
-        EXPECT_EQ(s.price, drink->drinkPrice);
-        // Every dollar of the order reaches the money counter before the service ends.
-        EXPECT_EQ(s.earned, s.price + start.extraMoneyPerOrder);
-        money += s.earned;
-        EXPECT_EQ(s.totalMoney, money);
-        income += s.price + start.extraMoneyPerOrder;
-        // The day's customers come from the end of their list to its start.
-        EXPECT_EQ(s.day, start.day + static_cast<int32_t>(i) / perDay);
-        EXPECT_EQ(s.customer, perDay - 1 - static_cast<int32_t>(i) % perDay);
-    }
-    EXPECT_GT(twoShot, 0);
-    EXPECT_EQ(summary.income, income);
-    EXPECT_EQ(summary.totalMoney, start.totalMoney + income);
-    EXPECT_EQ(summary.frames, engine->Clock().FrameCount());
-
-    EXPECT_EQ(data->totalMoney, start.totalMoney + income);
-    EXPECT_EQ(data->day, start.day + kDays);
-    EXPECT_FALSE(data->m_FirstOpen);
-    // Each service advances one locked drink by 25; a drink at 100 is unlocked.
-    EXPECT_EQ(ProccesSum(data->AllDrinks), ProccesSum(start.AllDrinks) + 25 * summary.served);
-    for (size_t i = 0; i < data->AllDrinks.size(); ++i) {
-        const game::Drink& now = data->AllDrinks[i];
-        SCOPED_TRACE(now.drinkName);
-        EXPECT_EQ((now.procces - start.AllDrinks[i].procces) % 25, 0);
-        EXPECT_LE(now.procces, 100);
-        EXPECT_EQ(now.locked, start.AllDrinks[i].locked && now.procces < 100);
-    }
-
-    std::string reason;
-    std::optional<game::SaveData> save = game::SaveSystem::ReadFile(SavePath(), reason);
-    ASSERT_TRUE(save.has_value()) << reason;
-    EXPECT_EQ(*save, game::SaveData(*data));
-    EXPECT_EQ(save->totalMoney, start.totalMoney + income);
-    EXPECT_EQ(save->day, start.day + kDays);
-    EXPECT_EQ(save->dailyCustomer, perDay);
+    ExpectPlayAddsUp(summary, kDays);
+    EXPECT_GT(Served(1), 0);
 }
+
+// Thirty days from a new game: every drink of the catalogue gets unlocked and made at its
+// station by the player's hands, and everything adds up.
+class ThirtyDays : public AutoplayEndToEnd, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(ThirtyDays, UnlockAndMakeEveryDrink) {
+    constexpr int32_t kDays = 30;
+    engine::Random::Shared().Seed(GetParam());
+    const autoplay::PlaySummary summary = Play(kDays);
+    engine->SendQuit();
+    ExpectPlayAddsUp(summary, kDays);
+    for (const game::Drink& drink : data->AllDrinks) {
+        SCOPED_TRACE(drink.drinkName);
+        EXPECT_FALSE(drink.locked);
+        EXPECT_TRUE(std::any_of(services.begin(), services.end(), [&](const ServiceRecord& s) {
+            return s.drink == drink.drinkName;
+        }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ThirtyDays, ::testing::Values(3u, 11u, 2026u));
 
 TEST_F(AutoplayEndToEnd, AStepThatNeverComesStopsThePlayNamingIt) {
     autoplay::PlayOptions options;
