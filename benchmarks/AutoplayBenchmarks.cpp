@@ -1,6 +1,7 @@
 // The scripted player and the bar it plays, headless (null renderer) at 1/60 s frames.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -19,13 +20,17 @@
 namespace {
 
 constexpr uint64_t kSeed = 2024;
+// A seed whose first day, with every drink on the menu, brings orders of all three kinds.
+constexpr uint64_t kAllKindsSeed = 3;
+
+// The drinks the customers may order: the new game's, only those of one kind, or all.
+enum class Menu { NewGame, TwoShot, ThreeShot, Everything };
 
 // One engine with a new game in its own save folder. Restart() puts the gameplay record back
-// to the new game's, so every run plays the same first day; a two-shot game has only the
-// two-shot drinks on the menu.
+// to the new game's with the menu's drinks unlocked, so every run plays the same first day.
 class NewGame {
 public:
-    explicit NewGame(bool twoShot = false) {
+    explicit NewGame(Menu menu = Menu::NewGame, uint64_t seed = kSeed) : m_seed(seed) {
         game::RunState::Reset();
         std::random_device rd;
         m_saveDir =
@@ -35,9 +40,10 @@ public:
         engine = std::make_unique<engine::Engine>();
         m_data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
         m_start = *m_data;
-        if (!twoShot) return;
+        if (menu == Menu::NewGame) return;
         for (game::Drink& drink : m_start.AllDrinks)
-            drink.locked = drink.sipiciesID != 1;
+            drink.locked =
+                menu != Menu::Everything && drink.sipiciesID != (menu == Menu::TwoShot ? 1 : 2);
     }
     ~NewGame() {
         engine.reset();
@@ -47,7 +53,7 @@ public:
     }
     void Restart() {
         *m_data = m_start;
-        engine::Random::Shared().Seed(kSeed);
+        engine::Random::Shared().Seed(m_seed);
     }
 
     std::unique_ptr<engine::Engine> engine;
@@ -56,12 +62,13 @@ private:
     std::filesystem::path m_saveDir;
     game::GameplayData* m_data = nullptr;
     game::GameplayData m_start;
+    uint64_t m_seed;
 };
 
 // A new game's first day, five customers served from the play button to the day-end panel
 // (the bar's loading included). simPerWall: simulated seconds per wall-clock second.
-void AutoplayDay(benchmark::State& state, bool twoShot) {
-    NewGame game(twoShot);
+void AutoplayDay(benchmark::State& state, Menu menu) {
+    NewGame game(menu);
     double simSeconds = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,16 +86,49 @@ void AutoplayDay(benchmark::State& state, bool twoShot) {
     state.counters["wallPerFrame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(AutoplayDay, oneShot, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(AutoplayDay, twoShot, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(AutoplayDay, oneShot, Menu::NewGame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(AutoplayDay, twoShot, Menu::TwoShot)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(AutoplayDay, threeShot, Menu::ThreeShot)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A day of five customers with every drink on the menu: orders of all three kinds, each made
+// at its station.
+void AutoplayDayAllKinds(benchmark::State& state) {
+    NewGame game(Menu::Everything, kAllKindsSeed);
+    double simSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Restart();
+        std::array<int, 3> kinds{};
+        autoplay::PlayOptions options{.days = 1};
+        options.onService = [&](const autoplay::ServiceRecord& r) {
+            ++kinds.at(static_cast<size_t>(r.kind));
+        };
+        state.ResumeTiming();
+        autoplay::ScriptedPlayer player(*game.engine, std::move(options));
+        simSeconds += player.Play().simSeconds;
+        if (kinds[0] == 0 || kinds[1] == 0 || kinds[2] == 0)
+            state.SkipWithError("the day did not bring orders of all three kinds");
+    }
+    state.counters["simSeconds"] =
+        benchmark::Counter(simSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["simPerWall"] = benchmark::Counter(simSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(AutoplayDayAllKinds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One frame of the bar in play, from the moment the scripted player reaches `step` on: the
 // customer waiting with the order panel open ("order"), the pour and then the ice step
 // waiting for cubes ("pour"), the coins flying and then the unlock panel ("coins"); at the
 // two-shot station, the first pour and the next bottle's highlight ("twoShotPour"), the
-// stirring with the finger held ("stir").
-void BarFrame(benchmark::State& state, const char* step, bool twoShot) {
-    NewGame game(twoShot);
+// stirring with the finger held ("stir"); at the three-shot station, the mixer held up in the
+// shake ("shake"), the drain and then the ice step ("drain").
+void BarFrame(benchmark::State& state, const char* step, Menu menu) {
+    NewGame game(menu);
     game.Restart();
     autoplay::PlayOptions options{.days = 1};
     options.onStep = [step](std::string_view reached) {
@@ -103,11 +143,13 @@ void BarFrame(benchmark::State& state, const char* step, bool twoShot) {
     for (auto _ : state)
         game.engine->RunFrame(1.0f / 60.0f);
 }
-BENCHMARK_CAPTURE(BarFrame, order, "order", false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BarFrame, pour, "pour", false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BarFrame, coins, "coins", false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BarFrame, twoShotPour, "pour", true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BarFrame, stir, "stir", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, order, "order", Menu::NewGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, pour, "pour", Menu::NewGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, coins, "coins", Menu::NewGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, twoShotPour, "pour", Menu::TwoShot)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, stir, "stir", Menu::TwoShot)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, shake, "shake", Menu::ThreeShot)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, drain, "drain", Menu::ThreeShot)->Unit(benchmark::kMicrosecond);
 
 // One frame of the bar with every presentation effect at work at once: the unlock panel's
 // highlights cycling, the tutorial hand moving and the three confetti bursts in the air
