@@ -8,7 +8,8 @@
 
 namespace {
 
-// A small catalogue beside a one-shot station of two bottles and a two-shot one of three.
+// A small catalogue beside a one-shot station of two bottles, a two-shot one of three and a
+// three-shot one of two.
 class Catalogue : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -20,6 +21,9 @@ protected:
             {"name": "Model"},
             {"name": "Bottles", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
             {"name": "GlassHolder"}]})");
+        assets.Write("resources/Stations/ThreeShot.json", R"({"name": "ThreeShot", "children": [
+            {"name": "Model"},
+            {"name": "Bottles", "children": [{"name": "D"}, {"name": "E"}]}]})");
     }
 
     // Loads a catalogue whose third drink is a one-shot drink with this drinkID.
@@ -81,6 +85,32 @@ TEST_F(Catalogue, AMixedDrinksBottleOffTheStationsRowIsRefusedAtLoad) {
                   std::string::npos)
             << error;
         EXPECT_NE(error.find("is not one of the 3 bottles of the station (Stations/TwoShot)"),
+                  std::string::npos)
+            << error;
+    }
+}
+
+// What no station can make is refused when the catalogue loads, naming the drink and the field:
+// a three-shot bottle off its own row, an empty list, and a tonic anywhere but the three-shot
+// station; a three-shot drink with its tonic loads.
+TEST_F(Catalogue, AMixedDrinkNoStationCanMakeIsRefusedAtLoad) {
+    EXPECT_EQ(LoadWithThird(R"("sipiciesID": 2, "drinkID": 0, "allDrinks": [1, 0], "tonic": true)"),
+              "");
+    struct Case {
+        const char* third;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{R"("sipiciesID": 2, "drinkID": 0, "allDrinks": [2])",
+               "/AllDrinks/2/allDrinks: drink 'SAKE': bottle 2 is not one of the 2 bottles of the "
+               "station (Stations/ThreeShot)"},
+          Case{R"("sipiciesID": 2, "drinkID": 0, "allDrinks": [])",
+               "/AllDrinks/2/allDrinks: drink 'SAKE': a mixed drink needs its bottles"},
+          Case{R"("sipiciesID": 1, "drinkID": 0, "allDrinks": [1], "tonic": true)",
+               "/AllDrinks/2/tonic: drink 'SAKE': only the three-shot station pours a tonic"}}) {
+        SCOPED_TRACE(c.third);
+        const std::string error = LoadWithThird(c.third);
+        EXPECT_NE(error.find(std::string("resources/NewGameplayData.json: ") + c.message),
                   std::string::npos)
             << error;
     }
