@@ -33,17 +33,8 @@ protected:
             RunUntil([] { return game::GameManager::currentCustomer->sipiciesID >= 0; }, 60 * 30));
         game::GameManager::currentCustomer->drinkPrice = price;
     }
-    // The two-shot drinks are made at their station; the others count as made.
-    void Serve() {
-        using game::GameManager;
-        if (TwoShotOrder()) {
-            ASSERT_TRUE(MakeTheDrink());
-            return;
-        }
-        GameManager::glass =
-            GameManager::glasses[static_cast<size_t>(GameManager::currentCustomer->glassID)];
-        GameManager::ServeDrink();
-    }
+    // The drink is made at its station the way a player makes it, up to the hand-over.
+    void Serve() { ASSERT_TRUE(MakeTheDrink()); }
 
     engine::Node* Panel() const { return game::GameManager::Instance->earnedMoneyIcon; }
     game::EarnedMoneyController& Money() const {

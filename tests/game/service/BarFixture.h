@@ -56,7 +56,6 @@ protected:
         return condition();
     }
     std::filesystem::path SavePath() const { return m_saveDir / "UeZbSaMsGk.sero"; }
-    static bool TwoShotOrder() { return game::GameManager::currentCustomer->sipiciesID == 1; }
     // The order goes through the payment and its station the way a player makes it (suites
     // that link the scripted player); true once the drink has been handed over to serving.
     bool MakeTheDrink() {

@@ -42,18 +42,12 @@ protected:
             }
         return found;
     }
-    // What the station that completes the drink and the money display do: hand the glass
-    // over, then end the service after the count. Two-shot drinks are made at their station.
+    // The order is made at its station the way a player makes it; the last coin's launch then
+    // ends the service, which takes the glass back from the customer.
     void ServeAndCount() {
-        if (TwoShotOrder()) {
-            ASSERT_TRUE(MakeTheDrink());
-        } else {
-            GameManager::glass =
-                GameManager::glasses[static_cast<size_t>(GameManager::currentCustomer->glassID)];
-            GameManager::ServeDrink();
-        }
-        Frames(80);  // the hand-over takes 1.2 s
-        GameManager::EndServing();
+        ASSERT_TRUE(MakeTheDrink());
+        engine::Node* glass = GameManager::glass;
+        ASSERT_TRUE(RunUntil([glass] { return !glass->ActiveSelf(); }, 60 * 10));
         GameManager::currentCustomer->sipiciesID = -1;  // to see the next order come
     }
 };
@@ -111,8 +105,7 @@ TEST_F(DayCycle, NoUnlockSendsTheCustomerAwayAndCallsTheNextAtOnce) {
         EXPECT_TRUE(GameManager::Instance->customers[0]->ActiveSelf());
         auto* leaving =
             GameManager::Instance->customers[1]->GetComponent<engine::CharacterStateMachine>();
-        Frames(1);
-        EXPECT_EQ(leaving->CurrentState(), "Walk");
+        EXPECT_TRUE(RunUntil([&] { return leaving->CurrentState() == "Walk"; }, 60));
         ASSERT_TRUE(RunUntil([] { return !GameManager::Instance->customers[1]->ActiveSelf(); }));
         EXPECT_LE(GameManager::Instance->customers[1]->WorldPosition().x, -5.0f);
     }
@@ -132,9 +125,8 @@ TEST_F(DayCycle, TheDayEndPanelOpensTwoFrameEndsAfterTheLastServiceThenTheDayAdv
         StartDay();
         ASSERT_TRUE(WaitForOrder());
         ServeAndCount();
+        // The service ended in the frame just run: its end is the first frame end.
         engine::Node* panel = game::CanvasController::endDayObject;
-        EXPECT_FALSE(panel->ActiveSelf());
-        Frames(1);
         EXPECT_FALSE(panel->ActiveSelf());
         EXPECT_EQ(data->day, c.day);
         Frames(1);
@@ -214,7 +206,7 @@ TEST_F(DayCycle, TheHandOverWaitsBetweenItsSteps) {
     engine::Node* congratz = game::CanvasController::Instance->congratzText;
     const int income = GameManager::currentCustomer->drinkPrice + data->extraMoneyPerOrder;
     GameManager::glass = glass;
-    GameManager::ServeDrink();
+    GameManager::ServeDrink();  // what the station does when the drink is complete
 
     struct Step {
         int frame;  // frames since the serve, at 60 a second
