@@ -13,15 +13,17 @@ namespace {
 constexpr float kMaxSpeed = 100.0f;       // units per second
 constexpr float kMaxSpin = 60.0f;         // radians per second
 constexpr float kContactMargin = 0.004f;  // gap under which a contact is tracked
-constexpr float kSlop = 0.0001f;          // overlap left alone, so resting contacts persist
-constexpr float kPushFraction = 0.8f;     // share of an overlap removed per iteration
-constexpr float kMaxPush = 0.2f;          // per step: a buried body comes out gently
-constexpr float kBounceSpeed = 0.5f;      // slower impacts do not bounce
-constexpr float kImpactSpeed = 0.05f;     // slower meetings are no impact
+constexpr float kSlop = 0.0001f;
+constexpr float kSamePoint = 0.002f;  // a contact point that moved less is the same one          //
+                                      // overlap left alone, so resting contacts persist
+constexpr float kPushFraction = 0.4f;  // share of an overlap removed per iteration
+constexpr float kMaxPush = 0.2f;       // per step: a buried body comes out gently
+constexpr float kBounceSpeed = 0.5f;   // slower impacts do not bounce
+constexpr float kImpactSpeed = 0.05f;  // slower meetings are no impact
 constexpr float kSleepSpeed = 0.02f;
 constexpr float kSleepSpin = 0.15f;  // radians per second
 constexpr float kSleepTime = 0.5f;
-constexpr int kVelocityIterations = 20;
+constexpr int kVelocityIterations = 14;
 constexpr int kPositionIterations = 4;
 
 bool Finite(Vec3 v) {
@@ -109,7 +111,8 @@ Mat3 Inverse(const Mat3& a) {
 // Unit-mass inertia of a solid shape about `pivot`: its own along its axes, plus the shift.
 Mat3 ShapeInertia(const collision::Shape& shape, Vec3 pivot) {
     Vec3 h = shape.half + Vec3{shape.radius, shape.radius, shape.radius};
-    if (shape.kind == collision::ShapeKind::Capsule) h = {shape.half.x + shape.radius, shape.radius, shape.radius};
+    if (shape.kind == collision::ShapeKind::Capsule)
+        h = {shape.half.x + shape.radius, shape.radius, shape.radius};
     float own[3] = {(h.y * h.y + h.z * h.z) / 3, (h.x * h.x + h.z * h.z) / 3,
                     (h.x * h.x + h.y * h.y) / 3};
     if (shape.kind == collision::ShapeKind::Sphere)
@@ -426,31 +429,33 @@ void PhysicsWorld::Consider(size_t e, size_t f, float dt) {
     m_contacts.push_back(pair);
 }
 
-// A pair touching the same way as in the last step starts from the impulses it ended with,
-// so resting stacks hold still instead of settling afresh each step.
+// A pair touching the same way as in the last step starts each point from the impulses of
+// the point it had there, so resting stacks hold still instead of settling afresh each step.
 void PhysicsWorld::WarmStart(ContactPair& pair) {
     auto it = std::lower_bound(m_cache.begin(), m_cache.end(), pair.key,
                                [](const Cached& c, uint64_t key) { return c.key < key; });
-    if (it == m_cache.end() || it->key != pair.key || it->count != pair.count ||
-        Dot(it->normal, pair.normal) < 0.99f)
-        return;
+    if (it == m_cache.end() || it->key != pair.key || Dot(it->normal, pair.normal) < 0.99f) return;
     for (int i = 0; i < pair.count; ++i) {
         ContactPoint& p = m_points[static_cast<size_t>(pair.first + i)];
-        p.normalImpulse = it->impulses[i][0];
-        p.tangentImpulse[0] = it->impulses[i][1];
-        p.tangentImpulse[1] = it->impulses[i][2];
+        for (int j = 0; j < it->count; ++j) {
+            Vec3 apart = it->ra[j] - p.ra;
+            if (Dot(apart, apart) > kSamePoint * kSamePoint) continue;
+            for (int k = 0; k < 3; ++k)
+                p.rows[k].impulse = it->impulses[j][k];
+            break;
+        }
     }
 }
 
 void PhysicsWorld::KeepImpulses() {
     m_cache.clear();
     for (const ContactPair& c : m_contacts) {
-        Cached kept{c.key, c.normal, c.count, {}};
+        Cached kept{c.key, c.normal, c.count, {}, {}};
         for (int i = 0; i < c.count; ++i) {
             const ContactPoint& p = m_points[static_cast<size_t>(c.first + i)];
-            kept.impulses[i][0] = p.normalImpulse;
-            kept.impulses[i][1] = p.tangentImpulse[0];
-            kept.impulses[i][2] = p.tangentImpulse[1];
+            kept.ra[i] = p.ra;
+            for (int k = 0; k < 3; ++k)
+                kept.impulses[i][k] = p.rows[k].impulse;
         }
         m_cache.push_back(kept);
     }
@@ -463,23 +468,27 @@ void PhysicsWorld::AddPoints(ContactPair& pair, const collision::ContactPoint* p
     BodyState none;
     const BodyState& a = m_states[static_cast<size_t>(pair.a)];
     const BodyState& b = pair.b >= 0 ? m_states[static_cast<size_t>(pair.b)] : none;
-    const Vec3 n = pair.normal;
-    auto mass = [&](Vec3 ra, Vec3 rb, Vec3 d) {
-        float w = a.inverseMass + b.inverseMass + Dot(Cross(a.inverseInertia * Cross(ra, d), ra), d) +
-                  Dot(Cross(b.inverseInertia * Cross(rb, d), rb), d);
-        return w > 0 ? 1 / w : 0.0f;
-    };
+    Vec3 tangents[2];
+    Tangents(pair.normal, tangents);
+    const Vec3 directions[3] = {pair.normal, tangents[0], tangents[1]};
     for (int i = 0; i < count; ++i) {
         ContactPoint p{};
         p.ra = points[i].position - a.start;
         p.rb = pair.b >= 0 ? points[i].position - b.start : Vec3{};
         p.depth = points[i].depth;
-        Tangents(n, p.tangent);
-        p.normalMass = mass(p.ra, p.rb, n);
-        p.tangentMass[0] = mass(p.ra, p.rb, p.tangent[0]);
-        p.tangentMass[1] = mass(p.ra, p.rb, p.tangent[1]);
+        for (int k = 0; k < 3; ++k) {
+            Row& row = p.rows[k];
+            row.direction = directions[k];
+            row.armA = Cross(p.ra, row.direction);
+            row.armB = Cross(p.rb, row.direction);
+            row.spinA = a.inverseInertia * row.armA;
+            row.spinB = b.inverseInertia * row.armB;
+            float w =
+                a.inverseMass + b.inverseMass + Dot(row.spinA, row.armA) + Dot(row.spinB, row.armB);
+            row.mass = w > 0 ? 1 / w : 0.0f;
+        }
         Vec3 relative = a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
-        p.approach = Dot(relative, n);
+        p.approach = Dot(relative, pair.normal);
         if (p.depth < 0)
             p.target = p.depth / dt;  // may close the gap, no more
         else if (p.approach < -kBounceSpeed)
@@ -508,55 +517,86 @@ void PhysicsWorld::NoteImpacts() {
     m_contactKeys.swap(m_newKeys);
 }
 
+namespace {
+
+// The rows of one pair's points: the normal impulse never pulls, friction stays within its
+// cone. The bodies' velocities stay in locals for the whole pair; with `Fixed`, b is static.
+template <bool Fixed, typename State, typename Point>
+void SolvePair(State& a, State& b, Point* points, int count, float friction) {
+    Vec3 va = a.velocity, wa = a.angular, vb = b.velocity, wb = b.angular;
+    const float ima = a.inverseMass, imb = b.inverseMass;
+    auto speed = [&](const auto& row) {
+        float v = Dot(va, row.direction) + Dot(wa, row.armA);
+        if constexpr (!Fixed) v -= Dot(vb, row.direction) + Dot(wb, row.armB);
+        return v;
+    };
+    auto push = [&](const auto& row, float impulse) {
+        va += row.direction * (impulse * ima);
+        wa += row.spinA * impulse;
+        if constexpr (!Fixed) {
+            vb -= row.direction * (impulse * imb);
+            wb -= row.spinB * impulse;
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        Point& p = points[i];
+        auto& normal = p.rows[0];
+        float total = std::max(normal.impulse + (p.target - speed(normal)) * normal.mass, 0.0f);
+        push(normal, total - normal.impulse);
+        normal.impulse = total;
+
+        auto& t0 = p.rows[1];
+        auto& t1 = p.rows[2];
+        float f0 = t0.impulse - speed(t0) * t0.mass;
+        float f1 = t1.impulse - speed(t1) * t1.mass;
+        float limit = friction * total;
+        float lengthSq = f0 * f0 + f1 * f1;
+        if (lengthSq > limit * limit) {
+            float scale = limit / std::sqrt(lengthSq);
+            f0 *= scale;
+            f1 *= scale;
+        }
+        push(t0, f0 - t0.impulse);
+        push(t1, f1 - t1.impulse);
+        t0.impulse = f0;
+        t1.impulse = f1;
+    }
+    a.velocity = va;
+    a.angular = wa;
+    if constexpr (!Fixed) {
+        b.velocity = vb;
+        b.angular = wb;
+    }
+}
+
+}  // namespace
+
 void PhysicsWorld::SolveVelocities() {
     BodyState fixed;
     auto state = [&](int i) -> BodyState& {
         return i >= 0 ? m_states[static_cast<size_t>(i)] : fixed;
     };
-    auto apply = [](BodyState& s, Vec3 r, Vec3 impulse) {
-        s.velocity += impulse * s.inverseMass;
-        s.angular += s.inverseInertia * Cross(r, impulse);
-    };
+    // The last step's impulses first.
     for (const ContactPair& c : m_contacts)
-        for (int i = c.first; i < c.first + c.count; ++i) {
-            const ContactPoint& p = m_points[static_cast<size_t>(i)];
-            Vec3 impulse = c.normal * p.normalImpulse + p.tangent[0] * p.tangentImpulse[0] +
-                           p.tangent[1] * p.tangentImpulse[1];
-            apply(state(c.a), p.ra, impulse);
-            apply(state(c.b), p.rb, -impulse);
-        }
+        for (int i = c.first; i < c.first + c.count; ++i)
+            for (const Row& row : m_points[static_cast<size_t>(i)].rows) {
+                BodyState& a = state(c.a);
+                BodyState& b = state(c.b);
+                a.velocity += row.direction * (row.impulse * a.inverseMass);
+                a.angular += row.spinA * row.impulse;
+                b.velocity -= row.direction * (row.impulse * b.inverseMass);
+                b.angular -= row.spinB * row.impulse;
+            }
     for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
         for (const ContactPair& c : m_contacts) {
             BodyState& a = state(c.a);
             BodyState& b = state(c.b);
-            for (int i = c.first; i < c.first + c.count; ++i) {
-                ContactPoint& p = m_points[static_cast<size_t>(i)];
-                Vec3 relative =
-                    a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
-                float vn = Dot(relative, c.normal);
-                float total = std::max(p.normalImpulse + (p.target - vn) * p.normalMass, 0.0f);
-                Vec3 impulse = c.normal * (total - p.normalImpulse);
-                p.normalImpulse = total;
-                apply(a, p.ra, impulse);
-                apply(b, p.rb, -impulse);
-
-                relative = a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
-                float t0 = p.tangentImpulse[0] - Dot(relative, p.tangent[0]) * p.tangentMass[0];
-                float t1 = p.tangentImpulse[1] - Dot(relative, p.tangent[1]) * p.tangentMass[1];
-                float limit = c.friction * total;
-                float length = std::sqrt(t0 * t0 + t1 * t1);
-                if (length > limit) {
-                    float scale = length > 0 ? limit / length : 0.0f;
-                    t0 *= scale;
-                    t1 *= scale;
-                }
-                Vec3 change = p.tangent[0] * (t0 - p.tangentImpulse[0]) +
-                              p.tangent[1] * (t1 - p.tangentImpulse[1]);
-                p.tangentImpulse[0] = t0;
-                p.tangentImpulse[1] = t1;
-                apply(a, p.ra, change);
-                apply(b, p.rb, -change);
-            }
+            bool fixedB = b.inverseMass == 0 && b.velocity == Vec3{} && b.angular == Vec3{};
+            ContactPoint* points = &m_points[static_cast<size_t>(c.first)];
+            if (fixedB)
+                SolvePair<true>(a, b, points, c.count, c.friction);
+            else
+                SolvePair<false>(a, b, points, c.count, c.friction);
         }
     }
 }
@@ -577,7 +617,7 @@ void PhysicsWorld::WakeTouchedSleepers(float dt) {
         bool sliding = false;
         for (int i = c.first; i < c.first + c.count; ++i) {
             const ContactPoint& p = m_points[static_cast<size_t>(i)];
-            impulse += p.normalImpulse;
+            impulse += p.rows[0].impulse;
             Vec3 relative =
                 a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
             sliding = sliding || Length(relative) > kSleepSpeed;
@@ -614,8 +654,8 @@ void PhysicsWorld::SolvePositions() {
                 Vec3 moved = a.move + Cross(a.turn, p.ra) - b.move - Cross(b.turn, p.rb);
                 float depth = p.depth - Dot(moved, c.normal);
                 if (depth <= kSlop) continue;
-                Vec3 push = c.normal * (std::min(kPushFraction * (depth - kSlop), kMaxPush) *
-                                        p.normalMass);
+                Vec3 push = c.normal *
+                            (std::min(kPushFraction * (depth - kSlop), kMaxPush) * p.rows[0].mass);
                 a.move += push * a.inverseMass;
                 a.turn += a.inverseInertia * Cross(p.ra, push);
                 b.move -= push * b.inverseMass;

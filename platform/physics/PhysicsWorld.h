@@ -100,7 +100,7 @@ private:
         collision::Mat3 inertia;  // unit mass, about the node, summed over the colliders
         int colliders = 0;
         collision::Mat3 inverseInertia;
-        float reach = 0;  // from the node to the furthest point of its colliders
+        float reach = 0;     // from the node to the furthest point of its colliders
         bool awake = false;  // a dynamic body that is not sleeping
         bool kinematic = false;
     };
@@ -114,27 +114,36 @@ private:
         uint64_t key;  // the colliders' pair key
         int layers[2];
     };
+    // One row of a contact: along `direction`, the turn each body's velocity gives it
+    // (r x d) and the turn an impulse along it gives each body (I^-1 (r x d)).
+    struct Row {
+        Vec3 direction;
+        Vec3 armA;
+        Vec3 armB;
+        Vec3 spinA;
+        Vec3 spinB;
+        float mass = 0;  // effective: impulse per unit of velocity
+        float impulse = 0;
+    };
     struct ContactPoint {
         Vec3 ra;  // from each body's node to the point
         Vec3 rb;
-        Vec3 tangent[2];
+        Row rows[3];  // normal, then two tangents
         float depth;
-        float normalMass;
-        float tangentMass[2];
         float target;
         float approach;  // relative normal velocity before the solve
-        float normalImpulse = 0;
-        float tangentImpulse[2] = {0, 0};
     };
     struct Candidate {
         size_t a;
         size_t b;
     };
-    // A pair's impulses at the end of the last step, to start the next one from.
+    // A pair's impulses at the end of the last step, to start the next one from, with
+    // where each point was on body a.
     struct Cached {
         uint64_t key;
         Vec3 normal;
         int count;
+        Vec3 ra[collision::kMaxContactPoints];
         float impulses[collision::kMaxContactPoints][3];
     };
 

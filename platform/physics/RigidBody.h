@@ -16,11 +16,11 @@ class RigidBody : public Component {
 public:
     static void Describe(TypeInfo& t);
 
-    float mass = 1.0f;         // values <= 0 count as a tiny mass
-    bool useGravity = true;    // may be switched at any time; a change wakes the body
-    bool isKinematic = false;  // moved only by MovePosition; pushes others, nothing pushes it
-    float drag = 0.0f;         // fraction of the velocity lost per second
-    Vec3 velocity{0, 0, 0};    // world units per second; a non-zero value wakes the body
+    float mass = 1.0f;              // values <= 0 count as a tiny mass
+    bool useGravity = true;         // may be switched at any time; a change wakes the body
+    bool isKinematic = false;       // moved only by MovePosition; pushes others, nothing pushes it
+    float drag = 0.0f;              // fraction of the velocity lost per second
+    Vec3 velocity{0, 0, 0};         // world units per second; a non-zero value wakes the body
     Vec3 angularVelocity{0, 0, 0};  // radians per second about world axes; wakes it too
     float angularDrag = 0.05f;      // fraction of the turning lost per second
     bool freezeRotation = false;    // turns only with its node

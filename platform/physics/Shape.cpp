@@ -346,22 +346,60 @@ Segment SupportEdge(const Shape& s, Vec3 direction) {
     Vec3 middle = s.center;
     for (int k = 0; k < 3; ++k)
         if (k != edge)
-            middle += s.axis[k] * (Dot(s.axis[k], direction) >= 0 ? Comp(s.half, k) : -Comp(s.half, k));
+            middle +=
+                s.axis[k] * (Dot(s.axis[k], direction) >= 0 ? Comp(s.half, k) : -Comp(s.half, k));
     Vec3 d = s.axis[edge] * Comp(s.half, edge);
     return {middle - d, middle + d};
 }
 
 // Sutherland-Hodgman against one plane: keeps the part where Dot(p - origin, axis) <= limit.
+// A corner on the plane is kept once, never doubled by a crossing there.
+constexpr int kClipCapacity = 16;
 int ClipPolygon(const Vec3* in, int count, Vec3 origin, Vec3 axis, float limit, Vec3* out) {
     int kept = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && kept + 2 <= kClipCapacity; ++i) {
         Vec3 p = in[i], q = in[(i + 1) % count];
         float dp = Dot(p - origin, axis) - limit, dq = Dot(q - origin, axis) - limit;
-        if (dp <= 0 && kept < kMaxContactPoints) out[kept++] = p;
-        if ((dp < 0) != (dq < 0) && kept < kMaxContactPoints)
-            out[kept++] = p + (q - p) * (dp / (dp - dq));
+        if (dp <= 0) out[kept++] = p;
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) out[kept++] = p + (q - p) * (dp / (dp - dq));
     }
     return kept;
+}
+
+// Of a face contact's points, four that span it: the deepest, the one furthest from it, and
+// the two that add the most area. Fewer points solve faster and come back the same from one
+// step to the next, so the solver can start from the last step's impulses.
+int KeepFour(const ContactPoint* found, int count, ContactPoint (&points)[kMaxContactPoints]) {
+    static_assert(kMaxContactPoints == 4);
+    if (count <= 4) {
+        std::copy(found, found + count, points);
+        return count;
+    }
+    int chosen[4] = {0, 0, 0, 0};
+    for (int i = 1; i < count; ++i)
+        if (found[i].depth > found[chosen[0]].depth) chosen[0] = i;
+    auto best = [&](auto score) {
+        int pick = 0;
+        float top = -1;
+        for (int i = 0; i < count; ++i)
+            if (float v = score(found[i].position); v > top) {
+                top = v;
+                pick = i;
+            }
+        return pick;
+    };
+    Vec3 p0 = found[chosen[0]].position;
+    chosen[1] = best([&](Vec3 p) { return Dot(p - p0, p - p0); });
+    Vec3 p1 = found[chosen[1]].position;
+    chosen[2] = best([&](Vec3 p) { return Length(Cross(p1 - p0, p - p0)); });
+    Vec3 p2 = found[chosen[2]].position;
+    chosen[3] = best([&](Vec3 p) {
+        return Length(Cross(p - p0, p - p1)) + Length(Cross(p - p1, p - p2)) +
+               Length(Cross(p - p2, p - p0));
+    });
+    for (int k = 0; k < 4; ++k)
+        points[k] = found[chosen[k]];
+    return 4;
 }
 
 // The incident face of one box clipped to the reference face of the other.
@@ -369,9 +407,9 @@ int FaceContacts(const Face& reference, const Shape& incident, float margin,
                  ContactPoint (&points)[kMaxContactPoints]) {
     Face face = FaceToward(incident, -reference.normal);
     Vec3 u = face.side[0] * face.half[0], v = face.side[1] * face.half[1];
-    Vec3 a[kMaxContactPoints] = {face.center - u - v, face.center + u - v, face.center + u + v,
-                                 face.center - u + v};
-    Vec3 b[kMaxContactPoints];
+    Vec3 a[kClipCapacity] = {face.center - u - v, face.center + u - v, face.center + u + v,
+                             face.center - u + v};
+    Vec3 b[kClipCapacity];
     int count = 4;
     for (int side = 0; side < 2; ++side)
         for (float sign : {1.0f, -1.0f}) {
@@ -379,13 +417,22 @@ int FaceContacts(const Face& reference, const Shape& incident, float margin,
                                 reference.half[side], b);
             std::copy(b, b + count, a);
         }
+    // Corners that rounding split in two count once.
+    const float same =
+        1e-4f * (reference.half[0] + reference.half[1] + face.half[0] + face.half[1]);
+    ContactPoint found[kClipCapacity];
     int kept = 0;
     for (int i = 0; i < count; ++i) {
         float separation = Dot(a[i] - reference.center, reference.normal);
         if (separation > margin) continue;
-        points[kept++] = {a[i] - reference.normal * (0.5f * separation), -separation};
+        bool twin = false;
+        for (int j = 0; j < kept && !twin; ++j)
+            twin = Length(found[j].position - a[i]) < same;
+        if (!twin) found[kept++] = {a[i], -separation};
     }
-    return kept;
+    for (int i = 0; i < kept; ++i)
+        found[i].position -= reference.normal * (0.5f * -found[i].depth);
+    return KeepFour(found, kept, points);
 }
 
 // A capsule lying on a box face (n from the box towards the capsule, along a face normal):

@@ -62,14 +62,15 @@ bool RayShape(const Shape& shape, Vec3 origin, Vec3 direction, float maxDistance
 Contact Collide(const Shape& a, const Shape& b);
 
 // Where two shapes touch, for the normal and depth Collide gave: boxes meeting face to face
-// give the corners of their overlap (up to eight), an edge or a corner fewer; rounded shapes
-// and crossing edges give one point. Each point lies midway between the surfaces, with its
-// own depth; points further apart than `margin` are left out. Returns the count.
+// give four corners that span their overlap, an edge or a corner fewer; a capsule lying on a
+// face gives the ends of its overlap; other rounded shapes and crossing edges give one point. Each
+// point lies midway between the surfaces, with its own depth; points further apart than `margin`
+// are left out. Returns the count.
 struct ContactPoint {
     Vec3 position;
     float depth = 0;
 };
-constexpr int kMaxContactPoints = 8;
+constexpr int kMaxContactPoints = 4;
 int ContactPoints(const Shape& a, const Shape& b, const Contact& contact, float margin,
                   ContactPoint (&points)[kMaxContactPoints]);
 

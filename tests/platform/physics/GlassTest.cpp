@@ -136,9 +136,9 @@ TEST_P(GlassTest, CubeLandingHalfOverAnotherTurnsAndFallsBesideIt) {
         mostTilt = std::max(mostTilt, Tilt(dropped->GetNode()));
     }
     Vec3 p = dropped->GetNode().WorldPosition() / s;
-    EXPECT_GT(mostTilt, 20.0f);             // it turned on the way
-    EXPECT_NEAR(p.y, 0.125f, 0.01f);        // on the counter, not on the other cube
-    EXPECT_GT(p.x, 0.25f - 0.01f);          // beside it
+    EXPECT_GT(mostTilt, 20.0f);                 // it turned on the way
+    EXPECT_NEAR(p.y, 0.125f, 0.01f);            // on the counter, not on the other cube
+    EXPECT_GT(p.x, 0.25f - 0.01f);              // beside it
     EXPECT_LT(Tilt(dropped->GetNode()), 1.0f);  // on a face
     EXPECT_TRUE(dropped->Sleeping());
     EXPECT_NEAR(below->GetNode().WorldPosition().y / s, 0.125f, 0.01f);
