@@ -230,6 +230,7 @@ void PhysicsWorld::Step(float seconds) {
     FindPairs(seconds);
     NoteImpacts();
     SolveVelocities();
+    Rebound();
     KeepImpulses();
     WakeTouchedSleepers(seconds);
     IntegratePositions(seconds);
@@ -415,16 +416,17 @@ void PhysicsWorld::Consider(size_t e, size_t f, float dt) {
     int count = collision::ContactPoints(a.shape, b.shape, c, allowance, points);
     if (count == 0) return;
     float friction = std::max(0.5f * (a.collider->friction + b.collider->friction), 0.0f);
-    float bounce = std::clamp(std::max(a.collider->bounciness, b.collider->bounciness), 0.0f, 1.0f);
+    float bounce = std::max(a.collider->bounciness, b.collider->bounciness);
     ContactPair pair{a.bodyIndex,
                      b.bodyIndex,
                      c.normal,
                      std::isfinite(friction) ? friction : 0.0f,
+                     std::isfinite(bounce) ? std::clamp(bounce, 0.0f, 1.0f) : 0.0f,
                      static_cast<int>(m_points.size()),
                      0,
                      PairKey(a.id, b.id),
                      {a.collider->GetNode().Layer(), b.collider->GetNode().Layer()}};
-    AddPoints(pair, points, count, std::isfinite(bounce) ? bounce : 0.0f, dt);
+    AddPoints(pair, points, count, dt);
     WarmStart(pair);
     m_contacts.push_back(pair);
 }
@@ -438,10 +440,12 @@ void PhysicsWorld::WarmStart(ContactPair& pair) {
     for (int i = 0; i < pair.count; ++i) {
         ContactPoint& p = m_points[static_cast<size_t>(pair.first + i)];
         for (int j = 0; j < it->count; ++j) {
-            Vec3 apart = it->ra[j] - p.ra;
+            Vec3 apart = it->ra[j] - p.ra;  // across the normal: a closing gap is no move
+            apart -= pair.normal * Dot(apart, pair.normal);
             if (Dot(apart, apart) > kSamePoint * kSamePoint) continue;
             for (int k = 0; k < 3; ++k)
                 p.rows[k].impulse = it->impulses[j][k];
+            p.approach = std::min(p.approach, it->approach[j]);
             break;
         }
     }
@@ -450,10 +454,12 @@ void PhysicsWorld::WarmStart(ContactPair& pair) {
 void PhysicsWorld::KeepImpulses() {
     m_cache.clear();
     for (const ContactPair& c : m_contacts) {
-        Cached kept{c.key, c.normal, c.count, {}, {}};
+        Cached kept{c.key, c.normal, c.count, {}, {}, {}};
         for (int i = 0; i < c.count; ++i) {
             const ContactPoint& p = m_points[static_cast<size_t>(c.first + i)];
             kept.ra[i] = p.ra;
+            // Stopped at the surface: it meets it next step at the speed it came with.
+            kept.approach[i] = p.depth < 0 && p.rows[0].impulse > 0 ? p.approach : 0.0f;
             for (int k = 0; k < 3; ++k)
                 kept.impulses[i][k] = p.rows[k].impulse;
         }
@@ -464,7 +470,7 @@ void PhysicsWorld::KeepImpulses() {
 }
 
 void PhysicsWorld::AddPoints(ContactPair& pair, const collision::ContactPoint* points, int count,
-                             float bounce, float dt) {
+                             float dt) {
     BodyState none;
     const BodyState& a = m_states[static_cast<size_t>(pair.a)];
     const BodyState& b = pair.b >= 0 ? m_states[static_cast<size_t>(pair.b)] : none;
@@ -489,10 +495,7 @@ void PhysicsWorld::AddPoints(ContactPair& pair, const collision::ContactPoint* p
         }
         Vec3 relative = a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
         p.approach = Dot(relative, pair.normal);
-        if (p.depth < 0)
-            p.target = p.depth / dt;  // may close the gap, no more
-        else if (p.approach < -kBounceSpeed)
-            p.target = -bounce * p.approach;
+        if (p.depth < 0) p.target = p.depth / dt;  // may close the gap, no more
         m_points.push_back(p);
         ++pair.count;
     }
@@ -597,6 +600,36 @@ void PhysicsWorld::SolveVelocities() {
                 SolvePair<true>(a, b, points, c.count, c.friction);
             else
                 SolvePair<false>(a, b, points, c.count, c.friction);
+        }
+    }
+}
+
+// Restitution, once the contacts hold: a touching point that met faster than kBounceSpeed
+// and pushed leaves at `bounce` times the speed it came with. A point stopped short of the
+// surface by a speculative contact bounces in the next step, when it touches, at the speed
+// it had before it was stopped.
+void PhysicsWorld::Rebound() {
+    BodyState fixed;
+    auto state = [&](int i) -> BodyState& {
+        return i >= 0 ? m_states[static_cast<size_t>(i)] : fixed;
+    };
+    for (const ContactPair& c : m_contacts) {
+        if (c.bounce <= 0) continue;
+        BodyState& a = state(c.a);
+        BodyState& b = state(c.b);
+        for (int i = c.first; i < c.first + c.count; ++i) {
+            ContactPoint& p = m_points[static_cast<size_t>(i)];
+            Row& row = p.rows[0];
+            if (p.approach > -kBounceSpeed || row.impulse <= 0 || p.depth < -kSlop) continue;
+            float vn = Dot(a.velocity - b.velocity, row.direction) + Dot(a.angular, row.armA) -
+                       Dot(b.angular, row.armB);
+            float total = std::max(row.impulse - (vn + c.bounce * p.approach) * row.mass, 0.0f);
+            float impulse = total - row.impulse;
+            row.impulse = total;
+            a.velocity += row.direction * (impulse * a.inverseMass);
+            a.angular += row.spinA * impulse;
+            b.velocity -= row.direction * (impulse * b.inverseMass);
+            b.angular -= row.spinB * impulse;
         }
     }
 }

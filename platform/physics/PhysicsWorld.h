@@ -109,6 +109,7 @@ private:
         int b;  // -1: static
         Vec3 normal;
         float friction;
+        float bounce = 0;
         int first;  // of its points in m_points
         int count;
         uint64_t key;  // the colliders' pair key
@@ -145,6 +146,7 @@ private:
         int count;
         Vec3 ra[collision::kMaxContactPoints];
         float impulses[collision::kMaxContactPoints][3];
+        float approach[collision::kMaxContactPoints];  // of a point stopped short of touching
     };
 
     void Add(Collider& collider);
@@ -161,8 +163,8 @@ private:
     void WakeOnMovedStatics();
     void FindPairs(float dt);
     void Consider(size_t e, size_t f, float dt);
-    void AddPoints(ContactPair& pair, const collision::ContactPoint* points, int count,
-                   float bounce, float dt);
+    void AddPoints(ContactPair& pair, const collision::ContactPoint* points, int count, float dt);
+    void Rebound();
     void FinishInertia();
     void NoteImpacts();
     void WarmStart(ContactPair& pair);
