@@ -437,14 +437,15 @@ void PhysicsWorld::WarmStart(ContactPair& pair) {
     auto it = std::lower_bound(m_cache.begin(), m_cache.end(), pair.key,
                                [](const Cached& c, uint64_t key) { return c.key < key; });
     if (it == m_cache.end() || it->key != pair.key || Dot(it->normal, pair.normal) < 0.99f) return;
+    for (int k = 0; k < 3; ++k)
+        pair.sliding[k].impulse = it->sliding[k];
     for (int i = 0; i < pair.count; ++i) {
         ContactPoint& p = m_points[static_cast<size_t>(pair.first + i)];
         for (int j = 0; j < it->count; ++j) {
             Vec3 apart = it->ra[j] - p.ra;  // across the normal: a closing gap is no move
             apart -= pair.normal * Dot(apart, pair.normal);
             if (Dot(apart, apart) > kSamePoint * kSamePoint) continue;
-            for (int k = 0; k < 3; ++k)
-                p.rows[k].impulse = it->impulses[j][k];
+            p.normal.impulse = it->impulses[j];
             p.approach = std::min(p.approach, it->approach[j]);
             break;
         }
@@ -454,14 +455,15 @@ void PhysicsWorld::WarmStart(ContactPair& pair) {
 void PhysicsWorld::KeepImpulses() {
     m_cache.clear();
     for (const ContactPair& c : m_contacts) {
-        Cached kept{c.key, c.normal, c.count, {}, {}, {}};
+        Cached kept{c.key, c.normal, c.count, {}, {}, {}, {}};
+        for (int k = 0; k < 3; ++k)
+            kept.sliding[k] = c.sliding[k].impulse;
         for (int i = 0; i < c.count; ++i) {
             const ContactPoint& p = m_points[static_cast<size_t>(c.first + i)];
             kept.ra[i] = p.ra;
+            kept.impulses[i] = p.normal.impulse;
             // Stopped at the surface: it meets it next step at the speed it came with.
-            kept.approach[i] = p.depth < 0 && p.rows[0].impulse > 0 ? p.approach : 0.0f;
-            for (int k = 0; k < 3; ++k)
-                kept.impulses[i][k] = p.rows[k].impulse;
+            kept.approach[i] = p.depth < 0 && p.normal.impulse > 0 ? p.approach : 0.0f;
         }
         m_cache.push_back(kept);
     }
@@ -474,31 +476,58 @@ void PhysicsWorld::AddPoints(ContactPair& pair, const collision::ContactPoint* p
     BodyState none;
     const BodyState& a = m_states[static_cast<size_t>(pair.a)];
     const BodyState& b = pair.b >= 0 ? m_states[static_cast<size_t>(pair.b)] : none;
-    Vec3 tangents[2];
-    Tangents(pair.normal, tangents);
-    const Vec3 directions[3] = {pair.normal, tangents[0], tangents[1]};
     for (int i = 0; i < count; ++i) {
         ContactPoint p{};
         p.ra = points[i].position - a.start;
         p.rb = pair.b >= 0 ? points[i].position - b.start : Vec3{};
         p.depth = points[i].depth;
-        for (int k = 0; k < 3; ++k) {
-            Row& row = p.rows[k];
-            row.direction = directions[k];
-            row.armA = Cross(p.ra, row.direction);
-            row.armB = Cross(p.rb, row.direction);
-            row.spinA = a.inverseInertia * row.armA;
-            row.spinB = b.inverseInertia * row.armB;
-            float w =
-                a.inverseMass + b.inverseMass + Dot(row.spinA, row.armA) + Dot(row.spinB, row.armB);
-            row.mass = w > 0 ? 1 / w : 0.0f;
-        }
+        p.normal = MakeRow(a, b, pair.normal, Cross(p.ra, pair.normal), Cross(p.rb, pair.normal));
         Vec3 relative = a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
         p.approach = Dot(relative, pair.normal);
         if (p.depth < 0) p.target = p.depth / dt;  // may close the gap, no more
         m_points.push_back(p);
         ++pair.count;
     }
+    AddFriction(pair);
+}
+
+PhysicsWorld::Row PhysicsWorld::MakeRow(const BodyState& a, const BodyState& b, Vec3 direction,
+                                        Vec3 armA, Vec3 armB) {
+    Row row;
+    row.direction = direction;
+    row.armA = armA;
+    row.armB = armB;
+    row.spinA = a.inverseInertia * armA;
+    row.spinB = b.inverseInertia * armB;
+    float w = (direction == Vec3{} ? 0.0f : a.inverseMass + b.inverseMass) + Dot(row.spinA, armA) +
+              Dot(row.spinB, armB);
+    row.mass = w > 0 ? 1 / w : 0.0f;
+    return row;
+}
+
+void PhysicsWorld::AddFriction(ContactPair& pair) {
+    BodyState none;
+    const BodyState& a = m_states[static_cast<size_t>(pair.a)];
+    const BodyState& b = pair.b >= 0 ? m_states[static_cast<size_t>(pair.b)] : none;
+    const ContactPoint* points = &m_points[static_cast<size_t>(pair.first)];
+    Vec3 middle;
+    for (int i = 0; i < pair.count; ++i)
+        middle += points[i].ra;
+    middle /= static_cast<float>(pair.count);
+    pair.radius = 0;
+    for (int i = 0; i < pair.count; ++i) {
+        Vec3 off = points[i].ra - middle;
+        pair.radius += Length(off - pair.normal * Dot(off, pair.normal));
+    }
+    pair.radius /= static_cast<float>(pair.count);
+    Vec3 ra = middle;
+    Vec3 rb = pair.b >= 0 ? middle + a.start - b.start : Vec3{};
+    Vec3 tangents[2];
+    Tangents(pair.normal, tangents);
+    for (int k = 0; k < 2; ++k)
+        pair.sliding[k] =
+            MakeRow(a, b, tangents[k], Cross(ra, tangents[k]), Cross(rb, tangents[k]));
+    pair.sliding[2] = MakeRow(a, b, {}, pair.normal, pair.normal);
 }
 
 // A pair that was not in contact after the last step and meets now is an impact.
@@ -522,10 +551,11 @@ void PhysicsWorld::NoteImpacts() {
 
 namespace {
 
-// The rows of one pair's points: the normal impulse never pulls, friction stays within its
-// cone. The bodies' velocities stay in locals for the whole pair; with `Fixed`, b is static.
-template <bool Fixed, typename State, typename Point>
-void SolvePair(State& a, State& b, Point* points, int count, float friction) {
+// One pair's rows: the normal impulses never pull; friction at the middle stays within the
+// cone of their sum, the twist within that times the radius. The bodies' velocities stay in
+// locals for the whole pair; with `Fixed`, b is static.
+template <bool Fixed, typename State, typename Pair, typename Point>
+void SolvePair(State& a, State& b, Pair& pair, Point* points) {
     Vec3 va = a.velocity, wa = a.angular, vb = b.velocity, wb = b.angular;
     const float ima = a.inverseMass, imb = b.inverseMass;
     auto speed = [&](const auto& row) {
@@ -533,7 +563,9 @@ void SolvePair(State& a, State& b, Point* points, int count, float friction) {
         if constexpr (!Fixed) v -= Dot(vb, row.direction) + Dot(wb, row.armB);
         return v;
     };
-    auto push = [&](const auto& row, float impulse) {
+    auto push = [&](auto& row, float total) {
+        float impulse = total - row.impulse;
+        row.impulse = total;
         va += row.direction * (impulse * ima);
         wa += row.spinA * impulse;
         if constexpr (!Fixed) {
@@ -541,29 +573,29 @@ void SolvePair(State& a, State& b, Point* points, int count, float friction) {
             wb -= row.spinB * impulse;
         }
     };
-    for (int i = 0; i < count; ++i) {
-        Point& p = points[i];
-        auto& normal = p.rows[0];
-        float total = std::max(normal.impulse + (p.target - speed(normal)) * normal.mass, 0.0f);
-        push(normal, total - normal.impulse);
-        normal.impulse = total;
-
-        auto& t0 = p.rows[1];
-        auto& t1 = p.rows[2];
-        float f0 = t0.impulse - speed(t0) * t0.mass;
-        float f1 = t1.impulse - speed(t1) * t1.mass;
-        float limit = friction * total;
-        float lengthSq = f0 * f0 + f1 * f1;
-        if (lengthSq > limit * limit) {
-            float scale = limit / std::sqrt(lengthSq);
-            f0 *= scale;
-            f1 *= scale;
-        }
-        push(t0, f0 - t0.impulse);
-        push(t1, f1 - t1.impulse);
-        t0.impulse = f0;
-        t1.impulse = f1;
+    float pressed = 0;
+    for (int i = 0; i < pair.count; ++i) {
+        auto& normal = points[i].normal;
+        push(normal,
+             std::max(normal.impulse + (points[i].target - speed(normal)) * normal.mass, 0.0f));
+        pressed += normal.impulse;
     }
+    auto& t0 = pair.sliding[0];
+    auto& t1 = pair.sliding[1];
+    float f0 = t0.impulse - speed(t0) * t0.mass;
+    float f1 = t1.impulse - speed(t1) * t1.mass;
+    float limit = pair.friction * pressed;
+    float lengthSq = f0 * f0 + f1 * f1;
+    if (lengthSq > limit * limit) {
+        float scale = limit / std::sqrt(lengthSq);
+        f0 *= scale;
+        f1 *= scale;
+    }
+    push(t0, f0);
+    push(t1, f1);
+    auto& twist = pair.sliding[2];
+    float turnLimit = limit * pair.radius;
+    push(twist, std::clamp(twist.impulse - speed(twist) * twist.mass, -turnLimit, turnLimit));
     a.velocity = va;
     a.angular = wa;
     if constexpr (!Fixed) {
@@ -580,26 +612,28 @@ void PhysicsWorld::SolveVelocities() {
         return i >= 0 ? m_states[static_cast<size_t>(i)] : fixed;
     };
     // The last step's impulses first.
-    for (const ContactPair& c : m_contacts)
+    auto apply = [](BodyState& a, BodyState& b, const Row& row) {
+        a.velocity += row.direction * (row.impulse * a.inverseMass);
+        a.angular += row.spinA * row.impulse;
+        b.velocity -= row.direction * (row.impulse * b.inverseMass);
+        b.angular -= row.spinB * row.impulse;
+    };
+    for (const ContactPair& c : m_contacts) {
+        for (const Row& row : c.sliding)
+            apply(state(c.a), state(c.b), row);
         for (int i = c.first; i < c.first + c.count; ++i)
-            for (const Row& row : m_points[static_cast<size_t>(i)].rows) {
-                BodyState& a = state(c.a);
-                BodyState& b = state(c.b);
-                a.velocity += row.direction * (row.impulse * a.inverseMass);
-                a.angular += row.spinA * row.impulse;
-                b.velocity -= row.direction * (row.impulse * b.inverseMass);
-                b.angular -= row.spinB * row.impulse;
-            }
+            apply(state(c.a), state(c.b), m_points[static_cast<size_t>(i)].normal);
+    }
     for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
-        for (const ContactPair& c : m_contacts) {
+        for (ContactPair& c : m_contacts) {
             BodyState& a = state(c.a);
             BodyState& b = state(c.b);
             bool fixedB = b.inverseMass == 0 && b.velocity == Vec3{} && b.angular == Vec3{};
             ContactPoint* points = &m_points[static_cast<size_t>(c.first)];
             if (fixedB)
-                SolvePair<true>(a, b, points, c.count, c.friction);
+                SolvePair<true>(a, b, c, points);
             else
-                SolvePair<false>(a, b, points, c.count, c.friction);
+                SolvePair<false>(a, b, c, points);
         }
     }
 }
@@ -619,7 +653,7 @@ void PhysicsWorld::Rebound() {
         BodyState& b = state(c.b);
         for (int i = c.first; i < c.first + c.count; ++i) {
             ContactPoint& p = m_points[static_cast<size_t>(i)];
-            Row& row = p.rows[0];
+            Row& row = p.normal;
             if (p.approach > -kBounceSpeed || row.impulse <= 0 || p.depth < -kSlop) continue;
             float vn = Dot(a.velocity - b.velocity, row.direction) + Dot(a.angular, row.armA) -
                        Dot(b.angular, row.armB);
@@ -650,7 +684,7 @@ void PhysicsWorld::WakeTouchedSleepers(float dt) {
         bool sliding = false;
         for (int i = c.first; i < c.first + c.count; ++i) {
             const ContactPoint& p = m_points[static_cast<size_t>(i)];
-            impulse += p.rows[0].impulse;
+            impulse += p.normal.impulse;
             Vec3 relative =
                 a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
             sliding = sliding || Length(relative) > kSleepSpeed;
@@ -679,7 +713,7 @@ void PhysicsWorld::SolvePositions() {
         return i >= 0 ? m_states[static_cast<size_t>(i)] : fixed;
     };
     for (int iteration = 0; iteration < kPositionIterations; ++iteration) {
-        for (const ContactPair& c : m_contacts) {
+        for (ContactPair& c : m_contacts) {
             BodyState& a = state(c.a);
             BodyState& b = state(c.b);
             for (int i = c.first; i < c.first + c.count; ++i) {
@@ -688,7 +722,7 @@ void PhysicsWorld::SolvePositions() {
                 float depth = p.depth - Dot(moved, c.normal);
                 if (depth <= kSlop) continue;
                 Vec3 push = c.normal *
-                            (std::min(kPushFraction * (depth - kSlop), kMaxPush) * p.rows[0].mass);
+                            (std::min(kPushFraction * (depth - kSlop), kMaxPush) * p.normal.mass);
                 a.move += push * a.inverseMass;
                 a.turn += a.inverseInertia * Cross(p.ra, push);
                 b.move -= push * b.inverseMass;

@@ -104,17 +104,6 @@ private:
         bool awake = false;  // a dynamic body that is not sleeping
         bool kinematic = false;
     };
-    struct ContactPair {
-        int a;
-        int b;  // -1: static
-        Vec3 normal;
-        float friction;
-        float bounce = 0;
-        int first;  // of its points in m_points
-        int count;
-        uint64_t key;  // the colliders' pair key
-        int layers[2];
-    };
     // One row of a contact: along `direction`, the turn each body's velocity gives it
     // (r x d) and the turn an impulse along it gives each body (I^-1 (r x d)).
     struct Row {
@@ -126,10 +115,25 @@ private:
         float mass = 0;  // effective: impulse per unit of velocity
         float impulse = 0;
     };
+    struct ContactPair {
+        int a;
+        int b;  // -1: static
+        Vec3 normal;
+        float friction;
+        float bounce = 0;
+        int first;  // of its points in m_points
+        int count;
+        uint64_t key;  // the colliders' pair key
+        int layers[2];
+        // Friction acts at the middle of the points: sliding both ways and twisting about the
+        // normal, up to `radius` (the points' mean distance from the middle) times the push.
+        Row sliding[3];  // two ways across the normal, then twisting about it
+        float radius = 0;
+    };
     struct ContactPoint {
         Vec3 ra;  // from each body's node to the point
         Vec3 rb;
-        Row rows[3];  // normal, then two tangents
+        Row normal;
         float depth;
         float target;
         float approach;  // relative normal velocity before the solve
@@ -145,7 +149,8 @@ private:
         Vec3 normal;
         int count;
         Vec3 ra[collision::kMaxContactPoints];
-        float impulses[collision::kMaxContactPoints][3];
+        float impulses[collision::kMaxContactPoints];
+        float sliding[3];
         float approach[collision::kMaxContactPoints];  // of a point stopped short of touching
     };
 
@@ -164,6 +169,9 @@ private:
     void FindPairs(float dt);
     void Consider(size_t e, size_t f, float dt);
     void AddPoints(ContactPair& pair, const collision::ContactPoint* points, int count, float dt);
+    void AddFriction(ContactPair& pair);
+    static Row MakeRow(const BodyState& a, const BodyState& b, Vec3 direction, Vec3 armA,
+                       Vec3 armB);
     void Rebound();
     void FinishInertia();
     void NoteImpacts();
