@@ -27,22 +27,24 @@ struct RaycastHit {
 struct Impact {
     Vec3 point;
     float speed = 0;
-    int layers[2] = {0, 0};  // of the two colliders' nodes, the faster-moving side first
+    int layers[2] = {0, 0};  // of the two colliders' nodes; the first belongs to a rigid body
 };
 
 // The physics of the scene, stepped once per fixed step after the fixed-step callbacks.
 //
 // Bodies move and turn under gravity and contacts, about their node's position, with the
 // inertia of their colliders as solid shapes sharing the mass. Boxes meeting face to face
-// touch at the corners of their overlap, so a cube lies flat on a face, and one landing on
-// an edge or half over another turns and falls beside it. Contacts are speculative, so a
-// body cannot pass through a thin wall within a step; overlaps are pushed apart by moving
-// positions only, so a body placed inside a collider comes out without gaining speed. A body
-// that stays slow for half a second sleeps until it is moved, struck, switched, or what it
-// rests on moves or goes. Tolerances suit objects of a few centimetres and up in world units
-// of metres. Limits: no gyroscopic terms (fine for cubes, not for spinning tops); a sleeping
-// body holds as if static under others until struck; a kinematic body pushes by its
-// movement, not by its turning.
+// touch at four points spanning their overlap, so a cube lies flat on a face, and one
+// landing on an edge or half over another turns and falls beside it; friction acts at the
+// middle of each patch, sliding and twisting. Each step starts from the impulses of the
+// last, so resting stacks hold still. Contacts are speculative, so a body cannot pass
+// through a thin wall within a step; overlaps are pushed apart by moving positions only, so
+// a body placed inside a collider comes out without gaining speed. A body that stays slow
+// for half a second sleeps until it is moved, struck, switched, or what it rests on moves or
+// goes. Tolerances suit objects of a few centimetres and up in world units of metres.
+// Limits: no gyroscopic terms (fine for cubes, not for spinning tops); a sleeping body holds
+// as if static under others until struck; a kinematic body pushes by its movement, not by
+// its turning; centimetre cubes need the 14 solver passes to stack (fewer let them rock).
 //
 // Triggers: when a collider starts to overlap a trigger, both sides hear of it once, through
 // OnTriggerEnter(the other collider), on the live components of the collider's node and of its
@@ -71,7 +73,8 @@ public:
     // The rigid body a registered collider belongs to, or nullptr.
     RigidBody* BodyOf(const Collider& collider);
 
-    // The contacts the last step began, in a fixed order.
+    // The contacts the last step began, in a fixed order. Read in a fixed-step callback (it
+    // runs before the next step), every impact is seen once.
     const std::vector<Impact>& Impacts() const { return m_impacts; }
 
 private:
