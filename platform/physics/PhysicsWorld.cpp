@@ -13,13 +13,12 @@ namespace {
 constexpr float kMaxSpeed = 100.0f;       // units per second
 constexpr float kMaxSpin = 60.0f;         // radians per second
 constexpr float kContactMargin = 0.004f;  // gap under which a contact is tracked
-constexpr float kSlop = 0.0001f;
-constexpr float kSamePoint = 0.002f;  // a contact point that moved less is the same one          //
-                                      // overlap left alone, so resting contacts persist
-constexpr float kPushFraction = 0.4f;  // share of an overlap removed per iteration
-constexpr float kMaxPush = 0.2f;       // per step: a buried body comes out gently
-constexpr float kBounceSpeed = 0.5f;   // slower impacts do not bounce
-constexpr float kImpactSpeed = 0.05f;  // slower meetings are no impact
+constexpr float kSlop = 0.0001f;          // overlap left alone, so resting contacts persist
+constexpr float kSamePoint = 0.002f;      // a contact point that moved less is the same one
+constexpr float kPushFraction = 0.4f;     // share of an overlap removed per iteration
+constexpr float kMaxPush = 0.2f;          // per step: a buried body comes out gently
+constexpr float kBounceSpeed = 0.5f;      // slower impacts do not bounce
+constexpr float kImpactSpeed = 0.05f;     // slower meetings are no impact
 constexpr float kSleepSpeed = 0.02f;
 constexpr float kSleepSpin = 0.15f;  // radians per second
 constexpr float kSleepTime = 0.5f;
