@@ -11,6 +11,7 @@ void Collider::Describe(TypeInfo& t) {
     t.Field("isTrigger", &Collider::isTrigger);
     t.Field("friction", &Collider::friction);
     t.Field("bounciness", &Collider::bounciness);
+    t.Field("rotation", &Collider::rotation);
 }
 
 // The axes come from the world matrix's columns; a column scaled to nothing takes its axis
@@ -30,12 +31,36 @@ Collider::Frame Collider::WorldFrame() const {
     }
     frame.scale = {scale[0], scale[1], scale[2]};
     if (flat) {
-        Quat rotation = node.WorldRotation();
-        frame.axis[0] = rotation * Vec3{1, 0, 0};
-        frame.axis[1] = rotation * Vec3{0, 1, 0};
-        frame.axis[2] = rotation * Vec3{0, 0, 1};
+        Quat turn = node.WorldRotation();
+        frame.axis[0] = turn * Vec3{1, 0, 0};
+        frame.axis[1] = turn * Vec3{0, 1, 0};
+        frame.axis[2] = turn * Vec3{0, 0, 1};
     }
+    if (rotation != Vec3{}) Turn(frame);
     return frame;
+}
+
+// The turned axes through the node's matrix, made square again (Gram-Schmidt), with the
+// node's stretch along each.
+void Collider::Turn(Frame& frame) const {
+    Quat turn = Quat::Euler(rotation);
+    Vec3 axis[3];
+    float scale[3];
+    for (int i = 0; i < 3; ++i) {
+        Vec3 local = turn * Vec3{i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f};
+        Vec3 world = frame.axis[0] * (local.x * frame.scale.x) +
+                     frame.axis[1] * (local.y * frame.scale.y) +
+                     frame.axis[2] * (local.z * frame.scale.z);
+        scale[i] = Length(world);
+        axis[i] = world;
+    }
+    axis[0] = Normalized(axis[0]);
+    axis[1] = Normalized(axis[1] - axis[0] * Dot(axis[1], axis[0]));
+    axis[2] = Cross(axis[0], axis[1]);
+    if (axis[0] == Vec3{} || axis[1] == Vec3{}) return;  // squashed flat: keep the node's
+    for (int i = 0; i < 3; ++i)
+        frame.axis[i] = axis[i];
+    frame.scale = {scale[0], scale[1], scale[2]};
 }
 
 RigidBody* Collider::AttachedRigidBody() const {

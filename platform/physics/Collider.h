@@ -20,6 +20,8 @@ public:
     bool isTrigger = false;
     float friction = 0.4f;    // Coulomb coefficient; a pair uses the mean of its two
     float bounciness = 0.0f;  // 0..1; a pair uses the larger of its two
+    // Euler degrees turning the shape within its node, so one node can hold walls at angles.
+    Vec3 rotation{0, 0, 0};
 
     // The rigid body this collider belongs to, or nullptr when static.
     RigidBody* AttachedRigidBody() const;
@@ -32,13 +34,15 @@ public:
     void OnDeactivate() override;
 
 protected:
-    // The node's world frame: unit axes and the scale along each.
+    // The shape's world frame: the node's, turned by `rotation`; unit axes and the scale
+    // along each (under uneven node scale, a turned shape keeps right angles: approximate).
     struct Frame {
         const Mat4* matrix;
         Vec3 axis[3];
         Vec3 scale;
     };
     Frame WorldFrame() const;
+    void Turn(Frame& frame) const;
 
 private:
     friend class PhysicsWorld;

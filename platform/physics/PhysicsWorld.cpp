@@ -11,19 +11,18 @@ namespace engine {
 namespace {
 
 constexpr float kMaxSpeed = 100.0f;       // units per second
+constexpr float kMaxSpin = 60.0f;         // radians per second
 constexpr float kContactMargin = 0.004f;  // gap under which a contact is tracked
 constexpr float kSlop = 0.0001f;          // overlap left alone, so resting contacts persist
-constexpr float kPushFraction = 0.8f;     // share of an overlap removed per iteration
+constexpr float kSamePoint = 0.002f;      // a contact point that moved less is the same one
+constexpr float kPushFraction = 0.4f;     // share of an overlap removed per iteration
 constexpr float kMaxPush = 0.2f;          // per step: a buried body comes out gently
 constexpr float kBounceSpeed = 0.5f;      // slower impacts do not bounce
+constexpr float kImpactSpeed = 0.05f;     // slower meetings are no impact
 constexpr float kSleepSpeed = 0.02f;
+constexpr float kSleepSpin = 0.15f;  // radians per second
 constexpr float kSleepTime = 0.5f;
-constexpr float kSupportCos = 0.7f;       // contacts facing up at most 45 degrees off
-constexpr float kSupportGap = 0.0005f;    // a support touches, give or take this
-constexpr float kOverhang = 0.0003f;      // a centre this far beyond its support tips
-constexpr float kTipAcceleration = 0.5f;  // share of gravity sliding a tipping body off
-constexpr float kTipInset = 0.4f;         // of its smallest half size: how far a support is probed
-constexpr int kVelocityIterations = 20;
+constexpr int kVelocityIterations = 14;
 constexpr int kPositionIterations = 4;
 
 bool Finite(Vec3 v) {
@@ -81,24 +80,65 @@ bool MayHit(const Collider& collider, Vec3 origin, Vec3 direction, float best) {
     return along + reach >= 0 && along - reach <= best;
 }
 
-// How far, across the support normal, the top's centre sticks out beyond the base. The centre
-// is probed a little to each side as well, so a body balanced on a rim narrower than that
-// tips off towards the nearer edge.
-Vec3 Overhang(const collision::Shape& top, const collision::Shape& base, Vec3 normal) {
-    Vec3 side =
+using collision::Mat3;
+
+Mat3 Outer(Vec3 a, Vec3 b, float scale) {
+    return {{a.x * b.x * scale, a.x * b.y * scale, a.x * b.z * scale, a.y * b.x * scale,
+             a.y * b.y * scale, a.y * b.z * scale, a.z * b.x * scale, a.z * b.y * scale,
+             a.z * b.z * scale}};
+}
+
+void AddTo(Mat3& to, const Mat3& m) {
+    for (int i = 0; i < 9; ++i)
+        to.m[i] += m.m[i];
+}
+
+// The inverse, or zero when the matrix is (nearly) singular: such a body does not turn.
+Mat3 Inverse(const Mat3& a) {
+    const float* m = a.m;
+    Mat3 c{{m[4] * m[8] - m[5] * m[7], m[2] * m[7] - m[1] * m[8], m[1] * m[5] - m[2] * m[4],
+            m[5] * m[6] - m[3] * m[8], m[0] * m[8] - m[2] * m[6], m[2] * m[3] - m[0] * m[5],
+            m[3] * m[7] - m[4] * m[6], m[1] * m[6] - m[0] * m[7], m[0] * m[4] - m[1] * m[3]}};
+    float det = m[0] * c.m[0] + m[1] * c.m[3] + m[2] * c.m[6];
+    float scale = std::max({std::fabs(m[0]), std::fabs(m[4]), std::fabs(m[8])});
+    if (!(std::fabs(det) > 1e-9f * scale * scale * scale) || !std::isfinite(det)) return {};
+    for (float& v : c.m)
+        v /= det;
+    return c;
+}
+
+// Unit-mass inertia of a solid shape about `pivot`: its own along its axes, plus the shift.
+Mat3 ShapeInertia(const collision::Shape& shape, Vec3 pivot) {
+    Vec3 h = shape.half + Vec3{shape.radius, shape.radius, shape.radius};
+    if (shape.kind == collision::ShapeKind::Capsule)
+        h = {shape.half.x + shape.radius, shape.radius, shape.radius};
+    float own[3] = {(h.y * h.y + h.z * h.z) / 3, (h.x * h.x + h.z * h.z) / 3,
+                    (h.x * h.x + h.y * h.y) / 3};
+    if (shape.kind == collision::ShapeKind::Sphere)
+        own[0] = own[1] = own[2] = 0.4f * shape.radius * shape.radius;
+    Mat3 inertia;
+    for (int k = 0; k < 3; ++k)
+        AddTo(inertia, Outer(shape.axis[k], shape.axis[k], own[k]));
+    Vec3 d = shape.center - pivot;
+    AddTo(inertia, Outer(d, d, -1));
+    float dd = Dot(d, d);
+    inertia.m[0] += dd;
+    inertia.m[4] += dd;
+    inertia.m[8] += dd;
+    return inertia;
+}
+
+Quat TurnBy(Vec3 rotation) {
+    float angle = Length(rotation);
+    if (!(angle > 1e-9f)) return {};
+    return Quat::AngleAxis(angle * kRadToDeg, rotation / angle);
+}
+
+// Two unit directions across the normal.
+void Tangents(Vec3 normal, Vec3 (&tangent)[2]) {
+    tangent[0] =
         Normalized(Cross(normal, std::fabs(normal.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}));
-    Vec3 other = Cross(normal, side);
-    float inset = kTipInset * (top.kind == collision::ShapeKind::Box
-                                   ? std::min({top.half.x, top.half.y, top.half.z})
-                                   : top.radius);
-    Vec3 worst;
-    for (Vec3 probe : {Vec3{}, side, -side, other, -other}) {
-        Vec3 at = top.center + probe * inset;
-        Vec3 offset = at - collision::ClosestPoint(base, at);
-        Vec3 across = offset - normal * Dot(offset, normal);
-        if (Dot(across, across) > Dot(worst, worst)) worst = across;
-    }
-    return worst;
+    tangent[1] = Cross(normal, tangent[0]);
 }
 
 }  // namespace
@@ -185,9 +225,12 @@ void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) return;
     PrepareBodies(seconds);
     SyncColliders(seconds);
+    FinishInertia();
     FindPairs(seconds);
-    TipOverhangs(seconds);
+    NoteImpacts();
     SolveVelocities();
+    Rebound();
+    KeepImpulses();
     WakeTouchedSleepers(seconds);
     IntegratePositions(seconds);
     SolvePositions();
@@ -207,14 +250,18 @@ void PhysicsWorld::PrepareBodies(float dt) {
         rb.m_index = i;
         Node& node = rb.GetNode();
         Vec3 at = node.WorldPosition();
+        Quat rotation = node.WorldRotation();
         if (!Finite(rb.velocity)) rb.velocity = {};
-        if (rb.m_placed && at != rb.m_placedAt) rb.WakeUp();  // moved from outside
+        if (!Finite(rb.angularVelocity)) rb.angularVelocity = {};
+        // Moved or turned from outside.
+        if (rb.m_placed && (at != rb.m_placedAt || rotation != rb.m_placedRotation)) rb.WakeUp();
         if (rb.useGravity != rb.m_seenGravity) rb.WakeUp();
-        if (rb.m_sleeping && rb.velocity != Vec3{}) rb.WakeUp();
+        if (rb.m_sleeping && (rb.velocity != Vec3{} || rb.angularVelocity != Vec3{})) rb.WakeUp();
         rb.m_seenGravity = rb.useGravity;
         s.kinematic = rb.isKinematic;
         s.awake = !s.kinematic && !rb.m_sleeping;
         s.velocity = s.kinematic ? Vec3{} : rb.velocity;
+        s.angular = s.kinematic || rb.freezeRotation ? Vec3{} : rb.angularVelocity;
         if (rb.m_hasMove) {
             rb.m_hasMove = false;
             if (s.kinematic) {
@@ -224,11 +271,15 @@ void PhysicsWorld::PrepareBodies(float dt) {
                 at = node.WorldPosition();
             }
         }
-        s.start = s.position = at;
+        s.start = at;
+        s.startRotation = rotation;
         if (!s.awake) continue;
         if (rb.useGravity) s.velocity += m_gravity * dt;
         s.velocity *= std::clamp(1.0f - rb.drag * dt, 0.0f, 1.0f);
         s.velocity = ClampLength(s.velocity, kMaxSpeed);
+        float angularDrag = std::isfinite(rb.angularDrag) ? rb.angularDrag : 0.0f;
+        s.angular *= std::clamp(1.0f - angularDrag * dt, 0.0f, 1.0f);
+        s.angular = ClampLength(s.angular, kMaxSpin);
         float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.0f;
         s.inverseMass = 1.0f / mass;
     }
@@ -250,9 +301,16 @@ void PhysicsWorld::SyncColliders(float dt) {
         e.bounds = collision::Bounds(e.shape);
         e.swept = e.bounds;
         if (!body) continue;
-        Vec3 motion = m_states[body->m_index].velocity * dt;
+        BodyState& s = m_states[body->m_index];
+        Vec3 corner = e.bounds.max - e.shape.center;
+        s.reach = std::max(s.reach, Length(e.shape.center - s.start) + Length(corner));
+        if (s.awake && !e.collider->isTrigger) {
+            AddTo(s.inertia, ShapeInertia(e.shape, s.start));
+            ++s.colliders;
+        }
+        Vec3 motion = s.velocity * dt;
         collision::Aabb moved{e.bounds.min + motion, e.bounds.max + motion};
-        e.swept = Grown(Merge(e.bounds, moved), kContactMargin);
+        e.swept = Grown(Merge(e.bounds, moved), kContactMargin + Length(s.angular) * dt * s.reach);
     }
     if (m_listsDirty) {
         m_statics.clear();
@@ -265,6 +323,19 @@ void PhysicsWorld::SyncColliders(float dt) {
     }
     SortStatics();
     WakeOnMovedStatics();
+}
+
+// The colliders share the body's mass; a body without solid colliders, or frozen, does not
+// turn.
+void PhysicsWorld::FinishInertia() {
+    for (size_t i = 0; i < m_states.size(); ++i) {
+        BodyState& s = m_states[i];
+        if (!s.awake || s.colliders == 0 || m_bodies[i]->freezeRotation) continue;
+        Mat3 inertia;
+        for (int k = 0; k < 9; ++k)
+            inertia.m[k] = s.inertia.m[k] / (s.inverseMass * static_cast<float>(s.colliders));
+        s.inverseInertia = Inverse(inertia);
+    }
 }
 
 // A static collider that moved may have left a sleeper in the air or pushed into it.
@@ -300,6 +371,7 @@ void PhysicsWorld::SortStatics() {
 
 void PhysicsWorld::FindPairs(float dt) {
     m_contacts.clear();
+    m_points.clear();
     m_triggerCandidates.clear();
     for (size_t k = 0; k < m_bodyColliders.size(); ++k) {
         size_t e = m_bodyColliders[k];
@@ -334,81 +406,263 @@ void PhysicsWorld::Consider(size_t e, size_t f, float dt) {
         if (sb.kinematic && sb.velocity != Vec3{}) a.body->WakeUp();
         return;
     }
-    Vec3 relative = sa.velocity - sb.velocity;
+    float closing = Length(sa.velocity - sb.velocity) + Length(sa.angular) * sa.reach +
+                    Length(sb.angular) * sb.reach;
+    float allowance = closing * dt + kContactMargin;
     collision::Contact c = collision::Collide(a.shape, b.shape);
-    if (c.depth < -(Length(relative) * dt + kContactMargin)) return;
-    float friction = 0.5f * (a.collider->friction + b.collider->friction);
-    float bounce = std::clamp(std::max(a.collider->bounciness, b.collider->bounciness), 0.0f, 1.0f);
-    ContactPair pair{a.bodyIndex, b.bodyIndex, c.normal, c.depth, std::max(friction, 0.0f)};
-    float approach = Dot(relative, c.normal);
-    if (c.depth < 0)
-        pair.target = c.depth / dt;  // may close the gap, no more
-    else if (approach < -kBounceSpeed)
-        pair.target = -bounce * approach;
-    NoteSupport(pair, a, b);
+    if (c.depth < -allowance) return;
+    collision::ContactPoint points[collision::kMaxContactPoints];
+    int count = collision::ContactPoints(a.shape, b.shape, c, allowance, points);
+    if (count == 0) return;
+    float friction = std::max(0.5f * (a.collider->friction + b.collider->friction), 0.0f);
+    float bounce = std::max(a.collider->bounciness, b.collider->bounciness);
+    ContactPair pair{a.bodyIndex,
+                     b.bodyIndex,
+                     c.normal,
+                     std::isfinite(friction) ? friction : 0.0f,
+                     std::isfinite(bounce) ? std::clamp(bounce, 0.0f, 1.0f) : 0.0f,
+                     static_cast<int>(m_points.size()),
+                     0,
+                     PairKey(a.id, b.id),
+                     {a.collider->GetNode().Layer(), b.collider->GetNode().Layer()}};
+    AddPoints(pair, points, count, dt);
+    WarmStart(pair);
     m_contacts.push_back(pair);
 }
 
-void PhysicsWorld::NoteSupport(ContactPair& pair, const ColliderEntry& a, const ColliderEntry& b) {
-    Vec3 up = -Normalized(m_gravity);
-    if (pair.depth < -kSupportGap || up == Vec3{}) return;
-    float facing = Dot(pair.normal, up);
-    bool aOnTop = facing > kSupportCos;
-    if (!aOnTop && !(facing < -kSupportCos && b.bodyIndex >= 0)) return;
-    const ColliderEntry& top = aOnTop ? a : b;
-    const ColliderEntry& base = aOnTop ? b : a;
-    BodyState& s = m_states[static_cast<size_t>(top.bodyIndex)];
-    if (!s.awake) return;
-    pair.top = top.bodyIndex;
-    Vec3 normal = aOnTop ? pair.normal : -pair.normal;
-    Vec3 across = Overhang(top.shape, base.shape, normal);
-    float length = Length(across);
-    ++s.supports;
-    if (length < kOverhang)
-        ++s.steady;
-    else
-        s.overhang += across / length;
+// A pair touching the same way as in the last step starts each point from the impulses of
+// the point it had there, so resting stacks hold still instead of settling afresh each step.
+void PhysicsWorld::WarmStart(ContactPair& pair) {
+    auto it = std::lower_bound(m_cache.begin(), m_cache.end(), pair.key,
+                               [](const Cached& c, uint64_t key) { return c.key < key; });
+    if (it == m_cache.end() || it->key != pair.key || Dot(it->normal, pair.normal) < 0.99f) return;
+    for (int k = 0; k < 3; ++k)
+        pair.sliding[k].impulse = it->sliding[k];
+    for (int i = 0; i < pair.count; ++i) {
+        ContactPoint& p = m_points[static_cast<size_t>(pair.first + i)];
+        for (int j = 0; j < it->count; ++j) {
+            Vec3 apart = it->ra[j] - p.ra;  // across the normal: a closing gap is no move
+            apart -= pair.normal * Dot(apart, pair.normal);
+            if (Dot(apart, apart) > kSamePoint * kSamePoint) continue;
+            p.normal.impulse = it->impulses[j];
+            p.approach = std::min(p.approach, it->approach[j]);
+            break;
+        }
+    }
 }
 
-// Bodies do not turn, so one would balance on any edge it lands on. A body whose centre is
-// beyond all its supports (the overhangs not cancelling out, as on two cubes side by side)
-// slides off the way it would tip, without friction.
-void PhysicsWorld::TipOverhangs(float dt) {
-    float push = kTipAcceleration * Length(m_gravity) * dt;
-    for (BodyState& s : m_states) {
-        s.tipping = s.awake && s.supports > 0 && s.steady == 0 && Length(s.overhang) > 0.5f;
-        if (s.tipping) s.velocity += Normalized(s.overhang) * push;
+void PhysicsWorld::KeepImpulses() {
+    m_cache.clear();
+    for (const ContactPair& c : m_contacts) {
+        Cached kept{c.key, c.normal, c.count, {}, {}, {}, {}};
+        for (int k = 0; k < 3; ++k)
+            kept.sliding[k] = c.sliding[k].impulse;
+        for (int i = 0; i < c.count; ++i) {
+            const ContactPoint& p = m_points[static_cast<size_t>(c.first + i)];
+            kept.ra[i] = p.ra;
+            kept.impulses[i] = p.normal.impulse;
+            // Stopped at the surface: it meets it next step at the speed it came with.
+            kept.approach[i] = p.depth < 0 && p.normal.impulse > 0 ? p.approach : 0.0f;
+        }
+        m_cache.push_back(kept);
     }
-    for (ContactPair& c : m_contacts)
-        if (c.top >= 0 && m_states[static_cast<size_t>(c.top)].tipping) c.friction = 0;
+    std::sort(m_cache.begin(), m_cache.end(),
+              [](const Cached& a, const Cached& b) { return a.key < b.key; });
 }
+
+void PhysicsWorld::AddPoints(ContactPair& pair, const collision::ContactPoint* points, int count,
+                             float dt) {
+    BodyState none;
+    const BodyState& a = m_states[static_cast<size_t>(pair.a)];
+    const BodyState& b = pair.b >= 0 ? m_states[static_cast<size_t>(pair.b)] : none;
+    for (int i = 0; i < count; ++i) {
+        ContactPoint p{};
+        p.ra = points[i].position - a.start;
+        p.rb = pair.b >= 0 ? points[i].position - b.start : Vec3{};
+        p.depth = points[i].depth;
+        p.normal = MakeRow(a, b, pair.normal, Cross(p.ra, pair.normal), Cross(p.rb, pair.normal));
+        Vec3 relative = a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
+        p.approach = Dot(relative, pair.normal);
+        if (p.depth < 0) p.target = p.depth / dt;  // may close the gap, no more
+        m_points.push_back(p);
+        ++pair.count;
+    }
+    AddFriction(pair);
+}
+
+PhysicsWorld::Row PhysicsWorld::MakeRow(const BodyState& a, const BodyState& b, Vec3 direction,
+                                        Vec3 armA, Vec3 armB) {
+    Row row;
+    row.direction = direction;
+    row.armA = armA;
+    row.armB = armB;
+    row.spinA = a.inverseInertia * armA;
+    row.spinB = b.inverseInertia * armB;
+    float w = (direction == Vec3{} ? 0.0f : a.inverseMass + b.inverseMass) + Dot(row.spinA, armA) +
+              Dot(row.spinB, armB);
+    row.mass = w > 0 ? 1 / w : 0.0f;
+    return row;
+}
+
+void PhysicsWorld::AddFriction(ContactPair& pair) {
+    BodyState none;
+    const BodyState& a = m_states[static_cast<size_t>(pair.a)];
+    const BodyState& b = pair.b >= 0 ? m_states[static_cast<size_t>(pair.b)] : none;
+    const ContactPoint* points = &m_points[static_cast<size_t>(pair.first)];
+    Vec3 middle;
+    for (int i = 0; i < pair.count; ++i)
+        middle += points[i].ra;
+    middle /= static_cast<float>(pair.count);
+    pair.radius = 0;
+    for (int i = 0; i < pair.count; ++i) {
+        Vec3 off = points[i].ra - middle;
+        pair.radius += Length(off - pair.normal * Dot(off, pair.normal));
+    }
+    pair.radius /= static_cast<float>(pair.count);
+    Vec3 ra = middle;
+    Vec3 rb = pair.b >= 0 ? middle + a.start - b.start : Vec3{};
+    Vec3 tangents[2];
+    Tangents(pair.normal, tangents);
+    for (int k = 0; k < 2; ++k)
+        pair.sliding[k] =
+            MakeRow(a, b, tangents[k], Cross(ra, tangents[k]), Cross(rb, tangents[k]));
+    pair.sliding[2] = MakeRow(a, b, {}, pair.normal, pair.normal);
+}
+
+// A pair that was not in contact after the last step and meets now is an impact.
+void PhysicsWorld::NoteImpacts() {
+    m_impacts.clear();
+    m_newKeys.clear();
+    for (const ContactPair& c : m_contacts) {
+        m_newKeys.push_back(c.key);
+        if (std::binary_search(m_contactKeys.begin(), m_contactKeys.end(), c.key)) continue;
+        const ContactPoint* fastest = nullptr;
+        for (int i = c.first; i < c.first + c.count; ++i)
+            if (!fastest || m_points[static_cast<size_t>(i)].approach < fastest->approach)
+                fastest = &m_points[static_cast<size_t>(i)];
+        if (!fastest || -fastest->approach < kImpactSpeed) continue;
+        Vec3 point = m_states[static_cast<size_t>(c.a)].start + fastest->ra;
+        m_impacts.push_back({point, -fastest->approach, {c.layers[0], c.layers[1]}});
+    }
+    std::sort(m_newKeys.begin(), m_newKeys.end());
+    m_contactKeys.swap(m_newKeys);
+}
+
+namespace {
+
+// One pair's rows: the normal impulses never pull; friction at the middle stays within the
+// cone of their sum, the twist within that times the radius. The bodies' velocities stay in
+// locals for the whole pair; with `Fixed`, b is static.
+template <bool Fixed, typename State, typename Pair, typename Point>
+void SolvePair(State& a, State& b, Pair& pair, Point* points) {
+    Vec3 va = a.velocity, wa = a.angular, vb = b.velocity, wb = b.angular;
+    const float ima = a.inverseMass, imb = b.inverseMass;
+    auto speed = [&](const auto& row) {
+        float v = Dot(va, row.direction) + Dot(wa, row.armA);
+        if constexpr (!Fixed) v -= Dot(vb, row.direction) + Dot(wb, row.armB);
+        return v;
+    };
+    auto push = [&](auto& row, float total) {
+        float impulse = total - row.impulse;
+        row.impulse = total;
+        va += row.direction * (impulse * ima);
+        wa += row.spinA * impulse;
+        if constexpr (!Fixed) {
+            vb -= row.direction * (impulse * imb);
+            wb -= row.spinB * impulse;
+        }
+    };
+    float pressed = 0;
+    for (int i = 0; i < pair.count; ++i) {
+        auto& normal = points[i].normal;
+        push(normal,
+             std::max(normal.impulse + (points[i].target - speed(normal)) * normal.mass, 0.0f));
+        pressed += normal.impulse;
+    }
+    auto& t0 = pair.sliding[0];
+    auto& t1 = pair.sliding[1];
+    float f0 = t0.impulse - speed(t0) * t0.mass;
+    float f1 = t1.impulse - speed(t1) * t1.mass;
+    float limit = pair.friction * pressed;
+    float lengthSq = f0 * f0 + f1 * f1;
+    if (lengthSq > limit * limit) {
+        float scale = limit / std::sqrt(lengthSq);
+        f0 *= scale;
+        f1 *= scale;
+    }
+    push(t0, f0);
+    push(t1, f1);
+    auto& twist = pair.sliding[2];
+    float turnLimit = limit * pair.radius;
+    push(twist, std::clamp(twist.impulse - speed(twist) * twist.mass, -turnLimit, turnLimit));
+    a.velocity = va;
+    a.angular = wa;
+    if constexpr (!Fixed) {
+        b.velocity = vb;
+        b.angular = wb;
+    }
+}
+
+}  // namespace
 
 void PhysicsWorld::SolveVelocities() {
     BodyState fixed;
     auto state = [&](int i) -> BodyState& {
         return i >= 0 ? m_states[static_cast<size_t>(i)] : fixed;
     };
+    // The last step's impulses first.
+    auto apply = [](BodyState& a, BodyState& b, const Row& row) {
+        a.velocity += row.direction * (row.impulse * a.inverseMass);
+        a.angular += row.spinA * row.impulse;
+        b.velocity -= row.direction * (row.impulse * b.inverseMass);
+        b.angular -= row.spinB * row.impulse;
+    };
+    for (const ContactPair& c : m_contacts) {
+        for (const Row& row : c.sliding)
+            apply(state(c.a), state(c.b), row);
+        for (int i = c.first; i < c.first + c.count; ++i)
+            apply(state(c.a), state(c.b), m_points[static_cast<size_t>(i)].normal);
+    }
     for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
         for (ContactPair& c : m_contacts) {
             BodyState& a = state(c.a);
             BodyState& b = state(c.b);
-            float w = a.inverseMass + b.inverseMass;
-            if (!(w > 0)) continue;
-            Vec3 relative = a.velocity - b.velocity;
-            float vn = Dot(relative, c.normal);
-            float total = std::max(c.normalImpulse + (c.target - vn) / w, 0.0f);
-            Vec3 impulse = c.normal * (total - c.normalImpulse);
-            c.normalImpulse = total;
-            a.velocity += impulse * a.inverseMass;
-            b.velocity -= impulse * b.inverseMass;
+            bool fixedB = b.inverseMass == 0 && b.velocity == Vec3{} && b.angular == Vec3{};
+            ContactPoint* points = &m_points[static_cast<size_t>(c.first)];
+            if (fixedB)
+                SolvePair<true>(a, b, c, points);
+            else
+                SolvePair<false>(a, b, c, points);
+        }
+    }
+}
 
-            relative = a.velocity - b.velocity;
-            Vec3 slide = relative - c.normal * Dot(relative, c.normal);
-            Vec3 tangent = ClampLength(c.tangentImpulse - slide / w, c.friction * total);
-            Vec3 change = tangent - c.tangentImpulse;
-            c.tangentImpulse = tangent;
-            a.velocity += change * a.inverseMass;
-            b.velocity -= change * b.inverseMass;
+// Restitution, once the contacts hold: a touching point that met faster than kBounceSpeed
+// and pushed leaves at `bounce` times the speed it came with. A point stopped short of the
+// surface by a speculative contact bounces in the next step, when it touches, at the speed
+// it had before it was stopped.
+void PhysicsWorld::Rebound() {
+    BodyState fixed;
+    auto state = [&](int i) -> BodyState& {
+        return i >= 0 ? m_states[static_cast<size_t>(i)] : fixed;
+    };
+    for (const ContactPair& c : m_contacts) {
+        if (c.bounce <= 0) continue;
+        BodyState& a = state(c.a);
+        BodyState& b = state(c.b);
+        for (int i = c.first; i < c.first + c.count; ++i) {
+            ContactPoint& p = m_points[static_cast<size_t>(i)];
+            Row& row = p.normal;
+            if (p.approach > -kBounceSpeed || row.impulse <= 0 || p.depth < -kSlop) continue;
+            float vn = Dot(a.velocity - b.velocity, row.direction) + Dot(a.angular, row.armA) -
+                       Dot(b.angular, row.armB);
+            float total = std::max(row.impulse - (vn + c.bounce * p.approach) * row.mass, 0.0f);
+            float impulse = total - row.impulse;
+            row.impulse = total;
+            a.velocity += row.direction * (impulse * a.inverseMass);
+            a.angular += row.spinA * impulse;
+            b.velocity -= row.direction * (impulse * b.inverseMass);
+            b.angular -= row.spinB * impulse;
         }
     }
 }
@@ -425,38 +679,54 @@ void PhysicsWorld::WakeTouchedSleepers(float dt) {
         BodyState& mover = a.awake ? a : b;
         RigidBody& sleeper = *m_bodies[static_cast<size_t>(a.awake ? c.b : c.a)];
         if (sleeper.isKinematic) continue;
-        bool struck = c.normalImpulse * mover.inverseMass > restingImpact;
-        bool sliding = Length(a.velocity - b.velocity) > kSleepSpeed;
-        if (struck || sliding) sleeper.WakeUp();
+        float impulse = 0;
+        bool sliding = false;
+        for (int i = c.first; i < c.first + c.count; ++i) {
+            const ContactPoint& p = m_points[static_cast<size_t>(i)];
+            impulse += p.normal.impulse;
+            Vec3 relative =
+                a.velocity + Cross(a.angular, p.ra) - b.velocity - Cross(b.angular, p.rb);
+            sliding = sliding || Length(relative) > kSleepSpeed;
+        }
+        if (impulse * mover.inverseMass > restingImpact || sliding) sleeper.WakeUp();
     }
 }
 
 void PhysicsWorld::IntegratePositions(float dt) {
     for (BodyState& s : m_states) {
         if (!s.awake && !s.kinematic) continue;
-        if (s.awake) s.velocity = ClampLength(s.velocity, kMaxSpeed);
-        s.position = s.start + s.velocity * dt;
+        if (s.awake) {
+            s.velocity = ClampLength(s.velocity, kMaxSpeed);
+            s.angular = ClampLength(s.angular, kMaxSpin);
+        }
+        s.move = s.velocity * dt;
+        s.turn = s.angular * dt;
     }
 }
 
-// Removes what overlap is left by moving positions, not velocities: no energy is added.
+// Removes what overlap is left by moving and turning bodies, not by changing their
+// velocities: no energy is added. Depths follow the step's motion to first order.
 void PhysicsWorld::SolvePositions() {
     BodyState fixed;
     auto state = [&](int i) -> BodyState& {
         return i >= 0 ? m_states[static_cast<size_t>(i)] : fixed;
     };
     for (int iteration = 0; iteration < kPositionIterations; ++iteration) {
-        for (const ContactPair& c : m_contacts) {
+        for (ContactPair& c : m_contacts) {
             BodyState& a = state(c.a);
             BodyState& b = state(c.b);
-            float w = a.inverseMass + b.inverseMass;
-            if (!(w > 0)) continue;
-            Vec3 moved = (a.position - a.start) - (b.position - b.start);
-            float depth = c.depth - Dot(moved, c.normal);
-            if (depth <= kSlop) continue;
-            float push = std::min(kPushFraction * (depth - kSlop), kMaxPush) / w;
-            a.position += c.normal * (push * a.inverseMass);
-            b.position -= c.normal * (push * b.inverseMass);
+            for (int i = c.first; i < c.first + c.count; ++i) {
+                const ContactPoint& p = m_points[static_cast<size_t>(i)];
+                Vec3 moved = a.move + Cross(a.turn, p.ra) - b.move - Cross(b.turn, p.rb);
+                float depth = p.depth - Dot(moved, c.normal);
+                if (depth <= kSlop) continue;
+                Vec3 push = c.normal *
+                            (std::min(kPushFraction * (depth - kSlop), kMaxPush) * p.normal.mass);
+                a.move += push * a.inverseMass;
+                a.turn += a.inverseInertia * Cross(p.ra, push);
+                b.move -= push * b.inverseMass;
+                b.turn -= b.inverseInertia * Cross(p.rb, push);
+            }
         }
     }
 }
@@ -466,15 +736,20 @@ void PhysicsWorld::FinishBodies(float dt) {
         RigidBody& rb = *m_bodies[i];
         BodyState& s = m_states[i];
         Node& node = rb.GetNode();
-        if (s.position != s.start) node.SetWorldPosition(s.position);
+        if (s.move != Vec3{}) node.SetWorldPosition(s.start + s.move);
+        if (s.turn != Vec3{}) node.SetWorldRotation(Normalized(TurnBy(s.turn) * s.startRotation));
         rb.m_placedAt = node.WorldPosition();
+        rb.m_placedRotation = node.WorldRotation();
         rb.m_placed = true;
         if (!s.awake) continue;
         rb.velocity = s.velocity;
-        rb.m_slowTime = Length(s.velocity) < kSleepSpeed ? rb.m_slowTime + dt : 0.0f;
+        rb.angularVelocity = s.angular;
+        bool slow = Length(s.velocity) < kSleepSpeed && Length(s.angular) < kSleepSpin;
+        rb.m_slowTime = slow ? rb.m_slowTime + dt : 0.0f;
         if (rb.m_slowTime >= kSleepTime) {
             rb.m_sleeping = true;
             rb.velocity = {};
+            rb.angularVelocity = {};
         }
     }
 }
@@ -484,7 +759,13 @@ void PhysicsWorld::FinishBodies(float dt) {
 collision::Shape PhysicsWorld::CurrentShape(const ColliderEntry& entry) const {
     if (entry.bodyIndex < 0) return entry.shape;
     const BodyState& s = m_states[static_cast<size_t>(entry.bodyIndex)];
-    return collision::Translated(entry.shape, s.position - s.start);
+    if (s.turn == Vec3{}) return collision::Translated(entry.shape, s.move);
+    collision::Shape shape = entry.shape;
+    Quat turn = TurnBy(s.turn);
+    shape.center = s.start + s.move + turn * (shape.center - s.start);
+    for (Vec3& axis : shape.axis)
+        axis = turn * axis;
+    return shape;
 }
 
 void PhysicsWorld::UpdateTriggers() {

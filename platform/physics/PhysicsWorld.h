@@ -21,15 +21,30 @@ struct RaycastHit {
     float distance = 0;
 };
 
+// Two colliders that came into contact in the last step, with the speed at which they met
+// (along the contact normal). Pairs that were already touching are not reported again, so a
+// cube landing clinks once, not while it lies there.
+struct Impact {
+    Vec3 point;
+    float speed = 0;
+    int layers[2] = {0, 0};  // of the two colliders' nodes; the first belongs to a rigid body
+};
+
 // The physics of the scene, stepped once per fixed step after the fixed-step callbacks.
 //
-// Bodies translate under gravity and contacts (rotation stays the node's); one whose centre
-// hangs over the edge of what it rests on slides off as if it tipped. Contacts are
-// speculative, so a body cannot pass through a thin wall within a step, and overlaps are
-// pushed apart by moving positions only, so a body placed inside a collider comes out
-// without gaining speed. A body that stays slow for half a second sleeps until it is moved,
-// struck, switched, or what it rests on moves or goes. Tolerances suit objects of a few
-// centimetres and up in world units of metres.
+// Bodies move and turn under gravity and contacts, about their node's position, with the
+// inertia of their colliders as solid shapes sharing the mass. Boxes meeting face to face
+// touch at four points spanning their overlap, so a cube lies flat on a face, and one
+// landing on an edge or half over another turns and falls beside it; friction acts at the
+// middle of each patch, sliding and twisting. Each step starts from the impulses of the
+// last, so resting stacks hold still. Contacts are speculative, so a body cannot pass
+// through a thin wall within a step; overlaps are pushed apart by moving positions only, so
+// a body placed inside a collider comes out without gaining speed. A body that stays slow
+// for half a second sleeps until it is moved, struck, switched, or what it rests on moves or
+// goes. Tolerances suit objects of a few centimetres and up in world units of metres.
+// Limits: no gyroscopic terms (fine for cubes, not for spinning tops); a sleeping body holds
+// as if static under others until struck; a kinematic body pushes by its movement, not by
+// its turning; centimetre cubes need the 14 solver passes to stack (fewer let them rock).
 //
 // Triggers: when a collider starts to overlap a trigger, both sides hear of it once, through
 // OnTriggerEnter(the other collider), on the live components of the collider's node and of its
@@ -58,6 +73,10 @@ public:
     // The rigid body a registered collider belongs to, or nullptr.
     RigidBody* BodyOf(const Collider& collider);
 
+    // The contacts the last step began, in a fixed order. Read in a fixed-step callback (it
+    // runs before the next step), every impact is seen once.
+    const std::vector<Impact>& Impacts() const { return m_impacts; }
+
 private:
     friend class Collider;
     friend class RigidBody;
@@ -75,30 +94,67 @@ private:
     };
     struct BodyState {
         Vec3 start;
-        Vec3 position;
+        Quat startRotation;
         Vec3 velocity;
+        Vec3 angular;  // radians per second, world axes
+        Vec3 move;     // of the step so far
+        Vec3 turn;     // rotation vector of the step so far
         float inverseMass = 0;
+        collision::Mat3 inertia;  // unit mass, about the node, summed over the colliders
+        int colliders = 0;
+        collision::Mat3 inverseInertia;
+        float reach = 0;     // from the node to the furthest point of its colliders
         bool awake = false;  // a dynamic body that is not sleeping
         bool kinematic = false;
-        int supports = 0;  // contacts it rests on
-        int steady = 0;    // of those, the ones its centre is over
-        Vec3 overhang;     // sum of the directions its centre sticks out beyond the others
-        bool tipping = false;
+    };
+    // One row of a contact: along `direction`, the turn each body's velocity gives it
+    // (r x d) and the turn an impulse along it gives each body (I^-1 (r x d)).
+    struct Row {
+        Vec3 direction;
+        Vec3 armA;
+        Vec3 armB;
+        Vec3 spinA;
+        Vec3 spinB;
+        float mass = 0;  // effective: impulse per unit of velocity
+        float impulse = 0;
     };
     struct ContactPair {
         int a;
         int b;  // -1: static
         Vec3 normal;
-        float depth;
         float friction;
-        float target = 0;
-        int top = -1;  // the body resting on the other, when it is a support
-        float normalImpulse = 0;
-        Vec3 tangentImpulse;
+        float bounce = 0;
+        int first;  // of its points in m_points
+        int count;
+        uint64_t key;  // the colliders' pair key
+        int layers[2];
+        // Friction acts at the middle of the points: sliding both ways and twisting about the
+        // normal, up to `radius` (the points' mean distance from the middle) times the push.
+        Row sliding[3];  // two ways across the normal, then twisting about it
+        float radius = 0;
+    };
+    struct ContactPoint {
+        Vec3 ra;  // from each body's node to the point
+        Vec3 rb;
+        Row normal;
+        float depth;
+        float target;
+        float approach;  // relative normal velocity before the solve
     };
     struct Candidate {
         size_t a;
         size_t b;
+    };
+    // A pair's impulses at the end of the last step, to start the next one from, with
+    // where each point was on body a.
+    struct Cached {
+        uint64_t key;
+        Vec3 normal;
+        int count;
+        Vec3 ra[collision::kMaxContactPoints];
+        float impulses[collision::kMaxContactPoints];
+        float sliding[3];
+        float approach[collision::kMaxContactPoints];  // of a point stopped short of touching
     };
 
     void Add(Collider& collider);
@@ -115,8 +171,15 @@ private:
     void WakeOnMovedStatics();
     void FindPairs(float dt);
     void Consider(size_t e, size_t f, float dt);
-    void NoteSupport(ContactPair& pair, const ColliderEntry& a, const ColliderEntry& b);
-    void TipOverhangs(float dt);
+    void AddPoints(ContactPair& pair, const collision::ContactPoint* points, int count, float dt);
+    void AddFriction(ContactPair& pair);
+    static Row MakeRow(const BodyState& a, const BodyState& b, Vec3 direction, Vec3 armA,
+                       Vec3 armB);
+    void Rebound();
+    void FinishInertia();
+    void NoteImpacts();
+    void WarmStart(ContactPair& pair);
+    void KeepImpulses();
     void SolveVelocities();
     void WakeTouchedSleepers(float dt);
     void IntegratePositions(float dt);
@@ -139,6 +202,11 @@ private:
     std::vector<collision::Aabb> m_movedStatics;  // old and new bounds of this step
     std::vector<BodyState> m_states;
     std::vector<ContactPair> m_contacts;
+    std::vector<ContactPoint> m_points;
+    std::vector<uint64_t> m_contactKeys;  // pairs in contact after the last step, sorted
+    std::vector<uint64_t> m_newKeys;
+    std::vector<Cached> m_cache;  // sorted by key
+    std::vector<Impact> m_impacts;
     std::vector<Candidate> m_triggerCandidates;
     std::vector<uint64_t> m_touching;  // trigger pairs overlapping after the last step
     std::vector<uint64_t> m_overlaps;

@@ -14,6 +14,9 @@ void RigidBody::Describe(TypeInfo& t) {
     t.Field("isKinematic", &RigidBody::isKinematic);
     t.Field("drag", &RigidBody::drag);
     t.Field("velocity", &RigidBody::velocity);
+    t.Field("angularVelocity", &RigidBody::angularVelocity);
+    t.Field("angularDrag", &RigidBody::angularDrag);
+    t.Field("freezeRotation", &RigidBody::freezeRotation);
     t.Operation("WakeUp", &RigidBody::WakeUp);
 }
 

@@ -299,6 +299,190 @@ Contact RoundedCollide(const Shape& a, const Shape& b) {
     return {normal, a.radius + b.radius};
 }
 
+// ---- contact points ----
+
+// A rounded shape's surface point deepest along -normal; a capsule lying across the normal
+// touches with its middle.
+Vec3 RoundedSupport(const Shape& s, Vec3 normal) {
+    float along = Dot(s.axis[0], normal) * s.half.x;
+    Vec3 core = s.center;
+    if (std::fabs(along) > 1e-3f * (s.half.x + s.radius))
+        core -= s.axis[0] * (along > 0 ? s.half.x : -s.half.x);
+    return core - normal * s.radius;
+}
+
+float Alignment(const Shape& s, Vec3 normal) {
+    return std::max({std::fabs(Dot(s.axis[0], normal)), std::fabs(Dot(s.axis[1], normal)),
+                     std::fabs(Dot(s.axis[2], normal))});
+}
+
+struct Face {
+    Vec3 center;
+    Vec3 normal;
+    Vec3 side[2];
+    float half[2];
+};
+
+// The face of a box whose outward normal is nearest to `direction`.
+Face FaceToward(const Shape& s, Vec3 direction) {
+    int best = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::fabs(Dot(s.axis[k], direction)) > std::fabs(Dot(s.axis[best], direction)))
+            best = k;
+    Vec3 normal = Dot(s.axis[best], direction) >= 0 ? s.axis[best] : -s.axis[best];
+    int i = (best + 1) % 3, j = (best + 2) % 3;
+    return {s.center + normal * Comp(s.half, best),
+            normal,
+            {s.axis[i], s.axis[j]},
+            {Comp(s.half, i), Comp(s.half, j)}};
+}
+
+// The edge of a box furthest along `direction`, along the axis most across it.
+Segment SupportEdge(const Shape& s, Vec3 direction) {
+    int edge = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::fabs(Dot(s.axis[k], direction)) < std::fabs(Dot(s.axis[edge], direction)))
+            edge = k;
+    Vec3 middle = s.center;
+    for (int k = 0; k < 3; ++k)
+        if (k != edge)
+            middle +=
+                s.axis[k] * (Dot(s.axis[k], direction) >= 0 ? Comp(s.half, k) : -Comp(s.half, k));
+    Vec3 d = s.axis[edge] * Comp(s.half, edge);
+    return {middle - d, middle + d};
+}
+
+// Sutherland-Hodgman against one plane: keeps the part where Dot(p - origin, axis) <= limit.
+// A corner on the plane is kept once, never doubled by a crossing there.
+constexpr int kClipCapacity = 16;
+int ClipPolygon(const Vec3* in, int count, Vec3 origin, Vec3 axis, float limit, Vec3* out) {
+    int kept = 0;
+    for (int i = 0; i < count && kept + 2 <= kClipCapacity; ++i) {
+        Vec3 p = in[i], q = in[(i + 1) % count];
+        float dp = Dot(p - origin, axis) - limit, dq = Dot(q - origin, axis) - limit;
+        if (dp <= 0) out[kept++] = p;
+        if ((dp < 0 && dq > 0) || (dp > 0 && dq < 0)) out[kept++] = p + (q - p) * (dp / (dp - dq));
+    }
+    return kept;
+}
+
+// Of a face contact's points, four that span it: the deepest, the one furthest from it, and
+// the two that add the most area. Fewer points solve faster and come back the same from one
+// step to the next, so the solver can start from the last step's impulses.
+int KeepFour(const ContactPoint* found, int count, ContactPoint (&points)[kMaxContactPoints]) {
+    static_assert(kMaxContactPoints == 4);
+    if (count <= 4) {
+        std::copy(found, found + count, points);
+        return count;
+    }
+    int chosen[4] = {0, 0, 0, 0};
+    for (int i = 1; i < count; ++i)
+        if (found[i].depth > found[chosen[0]].depth) chosen[0] = i;
+    auto best = [&](auto score) {
+        int pick = 0;
+        float top = -1;
+        for (int i = 0; i < count; ++i)
+            if (float v = score(found[i].position); v > top) {
+                top = v;
+                pick = i;
+            }
+        return pick;
+    };
+    Vec3 p0 = found[chosen[0]].position;
+    chosen[1] = best([&](Vec3 p) { return Dot(p - p0, p - p0); });
+    Vec3 p1 = found[chosen[1]].position;
+    chosen[2] = best([&](Vec3 p) { return Length(Cross(p1 - p0, p - p0)); });
+    Vec3 p2 = found[chosen[2]].position;
+    chosen[3] = best([&](Vec3 p) {
+        return Length(Cross(p - p0, p - p1)) + Length(Cross(p - p1, p - p2)) +
+               Length(Cross(p - p2, p - p0));
+    });
+    for (int k = 0; k < 4; ++k)
+        points[k] = found[chosen[k]];
+    return 4;
+}
+
+// The incident face of one box clipped to the reference face of the other.
+int FaceContacts(const Face& reference, const Shape& incident, float margin,
+                 ContactPoint (&points)[kMaxContactPoints]) {
+    Face face = FaceToward(incident, -reference.normal);
+    Vec3 u = face.side[0] * face.half[0], v = face.side[1] * face.half[1];
+    Vec3 a[kClipCapacity] = {face.center - u - v, face.center + u - v, face.center + u + v,
+                             face.center - u + v};
+    Vec3 b[kClipCapacity];
+    int count = 4;
+    for (int side = 0; side < 2; ++side)
+        for (float sign : {1.0f, -1.0f}) {
+            count = ClipPolygon(a, count, reference.center, reference.side[side] * sign,
+                                reference.half[side], b);
+            std::copy(b, b + count, a);
+        }
+    // Corners that rounding split in two count once.
+    const float same =
+        1e-4f * (reference.half[0] + reference.half[1] + face.half[0] + face.half[1]);
+    ContactPoint found[kClipCapacity];
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        float separation = Dot(a[i] - reference.center, reference.normal);
+        if (separation > margin) continue;
+        bool twin = false;
+        for (int j = 0; j < kept && !twin; ++j)
+            twin = Length(found[j].position - a[i]) < same;
+        if (!twin) found[kept++] = {a[i], -separation};
+    }
+    for (int i = 0; i < kept; ++i)
+        found[i].position -= reference.normal * (0.5f * -found[i].depth);
+    return KeepFour(found, kept, points);
+}
+
+// A capsule lying on a box face (n from the box towards the capsule, along a face normal):
+// its core clipped to the face gives up to two points; 0 when the normal is off the faces.
+int CapsuleOnFace(const Shape& capsule, const Shape& box, Vec3 n, float margin,
+                  ContactPoint (&points)[kMaxContactPoints]) {
+    if (Alignment(box, n) < 1 - 1e-3f) return 0;
+    Face face = FaceToward(box, n);
+    Segment core = CoreSegment(capsule);
+    float from = 0, to = 1;
+    for (int side = 0; side < 2; ++side) {
+        float p = Dot(core.a - face.center, face.side[side]);
+        float d = Dot(core.b - core.a, face.side[side]);
+        float h = face.half[side];
+        if (std::fabs(d) <= kParallel) {
+            if (std::fabs(p) > h) return 0;
+            continue;
+        }
+        float t1 = (-h - p) / d, t2 = (h - p) / d;
+        from = std::max(from, std::min(t1, t2));
+        to = std::min(to, std::max(t1, t2));
+    }
+    if (from > to) return 0;
+    int kept = 0;
+    for (float t : {from, to}) {
+        if (kept > 0 && t == from) break;
+        Vec3 p = core.a + (core.b - core.a) * t;
+        float separation = Dot(p - face.center, face.normal) - capsule.radius;
+        if (separation > margin) continue;
+        points[kept++] = {p - face.normal * (capsule.radius + 0.5f * separation), -separation};
+    }
+    return kept;
+}
+
+int BoxContacts(const Shape& a, const Shape& b, const Contact& contact, float margin,
+                ContactPoint (&points)[kMaxContactPoints]) {
+    const Vec3 n = contact.normal;
+    float alongA = Alignment(a, n), alongB = Alignment(b, n);
+    int count = 0;
+    if (std::max(alongA, alongB) > 1 - 1e-3f)
+        count = alongB >= alongA - 1e-3f ? FaceContacts(FaceToward(b, n), a, margin, points)
+                                         : FaceContacts(FaceToward(a, -n), b, margin, points);
+    if (count > 0) return count;
+    // Crossing edges, or a corner beside the reference face.
+    Vec3 onA, onB;
+    ClosestSegmentSegment(SupportEdge(a, -n), SupportEdge(b, n), onA, onB);
+    points[0] = {(onA + onB) * 0.5f, contact.depth};
+    return 1;
+}
+
 }  // namespace
 
 bool operator==(const Shape& a, const Shape& b) {
@@ -359,6 +543,27 @@ Contact Collide(const Shape& a, const Shape& b) {
     if (a.kind != ShapeKind::Box) return RoundedCollide(a, b);
     Contact flipped = RoundedCollide(b, a);
     return {-flipped.normal, flipped.depth};
+}
+
+}  // namespace engine::collision
+
+namespace engine::collision {
+
+int ContactPoints(const Shape& a, const Shape& b, const Contact& contact, float margin,
+                  ContactPoint (&points)[kMaxContactPoints]) {
+    const Vec3 n = contact.normal;
+    if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box)
+        return BoxContacts(a, b, contact, margin, points);
+    if (a.kind != ShapeKind::Box) {
+        if (b.kind == ShapeKind::Box && a.kind == ShapeKind::Capsule)
+            if (int count = CapsuleOnFace(a, b, n, margin, points)) return count;
+        points[0] = {RoundedSupport(a, n) + n * (0.5f * contact.depth), contact.depth};
+        return 1;
+    }
+    if (b.kind == ShapeKind::Capsule)
+        if (int count = CapsuleOnFace(b, a, -n, margin, points)) return count;
+    points[0] = {RoundedSupport(b, -n) - n * (0.5f * contact.depth), contact.depth};
+    return 1;
 }
 
 }  // namespace engine::collision

@@ -12,6 +12,15 @@ namespace engine::collision {
 
 enum class ShapeKind : uint8_t { Box, Sphere, Capsule };
 
+// Row-major; for inertia.
+struct Mat3 {
+    float m[9] = {};
+    Vec3 operator*(Vec3 v) const {
+        return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+                m[6] * v.x + m[7] * v.y + m[8] * v.z};
+    }
+};
+
 struct Aabb {
     Vec3 min;
     Vec3 max;
@@ -51,5 +60,18 @@ bool RayShape(const Shape& shape, Vec3 origin, Vec3 direction, float maxDistance
 
 // Normal points from b towards a.
 Contact Collide(const Shape& a, const Shape& b);
+
+// Where two shapes touch, for the normal and depth Collide gave: boxes meeting face to face
+// give four corners that span their overlap, an edge or a corner fewer; a capsule lying on a
+// face gives the ends of its overlap; other rounded shapes and crossing edges give one point. Each
+// point lies midway between the surfaces, with its own depth; points further apart than `margin`
+// are left out. Returns the count.
+struct ContactPoint {
+    Vec3 position;
+    float depth = 0;
+};
+constexpr int kMaxContactPoints = 4;
+int ContactPoints(const Shape& a, const Shape& b, const Contact& contact, float margin,
+                  ContactPoint (&points)[kMaxContactPoints]);
 
 }  // namespace engine::collision

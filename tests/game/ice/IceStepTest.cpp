@@ -93,12 +93,13 @@ protected:
     }
     // On the heap of ice in the tray.
     Vec2 SourcePoint() const { return Screen(IceSource()->WorldPosition() + Vec3{0, 0.05f, 0}); }
-    // Straight above the glass's middle, at the drag depth: a cube held there falls in.
-    Vec3 DropPoint() const {
+    // Straight above the glass's middle (or `offset` from it across the glass), at the drag
+    // depth: a cube held there falls in.
+    Vec3 DropPoint(Vec2 offset = {}) const {
         const engine::Camera* camera = engine::Camera::Main(*engine);
         Vec3 eye = camera->GetNode().WorldPosition();
         Vec3 forward = camera->GetNode().Forward();
-        Vec3 glass = Glass()->WorldPosition();
+        Vec3 glass = Glass()->WorldPosition() + Vec3{offset.x, 0, offset.y};
         float depthAtFloor = engine::Dot(forward, Vec3{glass.x, 0, glass.z} - eye);
         float y = (IceCubeRaycaster::Instance->cameraDepth - depthAtFloor) / forward.y;
         return {glass.x, y, glass.z};
@@ -287,7 +288,8 @@ TEST_P(IceStepByGlass, ThirdCubeFinishesTheKind) {
         EXPECT_EQ(game::LemonRotator::lemon, glass->Child(3)->Child(0));
         EXPECT_EQ(game::GameManager::glass, nullptr);
     } else {
-        EXPECT_TRUE(CameraClips().IsPlaying("ThreeShotFinishAnim"));
+        EXPECT_TRUE(
+            CameraClips().IsPlaying(order.kind == 0 ? "OneShotFinish" : "ThreeShotFinishAnim"));
         EXPECT_EQ(game::GameManager::glass, glass);
     }
     Frames(90);
@@ -296,9 +298,44 @@ TEST_P(IceStepByGlass, ThirdCubeFinishesTheKind) {
         ExpectInsideGlass(*cube);
 }
 
+// Cubes let go all over the glass's opening, out to its rim and just beyond: whichever of
+// them fall in are counted once each and lie still inside; those that glance off the rim are
+// neither counted nor taken in. Three in the glass finish the step.
+TEST_P(IceStepByGlass, EveryCubeThatFallsInCountsWhereverItIsDropped) {
+    OpenIceStep(GetParam());
+    engine::Node* glass = Glass();
+    const float r = order.innerRadius;
+    // Beside the glass first, then on the rim, then all over the opening.
+    const Vec2 offsets[] = {
+        {2.2f * r, 0},        {1.1f * r, 0.3f * r}, {-r, 0.4f * r},        {-0.6f * r, -0.3f * r},
+        {0, 0.9f * r},        {0.5f * r, 0.2f * r}, {0.2f * r, -0.8f * r}, {0, 0},
+        {-0.3f * r, 0.5f * r}};
+    int dropped = 0;
+    for (Vec2 offset : offsets) {
+        SCOPED_TRACE(testing::Message() << "drop at " << offset.x << ", " << offset.y);
+        ++dropped;
+        driver->Drag(SourcePoint(), Screen(DropPoint(offset)), 12);
+        // The cube taken from the tray is its newest child until it falls in.
+        engine::Node* source = IceSource();
+        auto* cube = source->Child(source->ChildCount() - 1)->GetComponent<engine::RigidBody>();
+        ASSERT_NE(cube, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return cube->Sleeping(); }, 240));
+        std::vector<engine::Node*> inGlass = CubesIn(*glass);
+        EXPECT_EQ(detector->iceCubesInGlass, static_cast<int>(inGlass.size()));
+        for (engine::Node* taken : inGlass)
+            ExpectInsideGlass(*taken);
+        if (inGlass.size() == 3) break;
+        ASSERT_TRUE(IcePicking()->ActiveSelf());
+    }
+    EXPECT_EQ(CubesIn(*glass).size(), 3u) << "after " << dropped << " drops";
+    EXPECT_GT(dropped, 3);  // the one beside the glass did not count
+    EXPECT_FALSE(IcePicking()->ActiveSelf());
+    EXPECT_FALSE(glass->Child(2)->ActiveSelf());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Glasses, IceStepByGlass,
-    ::testing::Values(Order{"Mojito", 3, 1, "TwoShot\u0131ceAnim", 0.029f, 0.02f, 0.15f},
+    ::testing::Values(kWhiskey, Order{"Mojito", 3, 1, "TwoShot\u0131ceAnim", 0.029f, 0.02f, 0.15f},
                       Order{"Daiquiri", 5, 1, "TwoShot\u0131ceAnim", 0.039f, 0.012f, 0.105f},
                       Order{"Margarita", 8, 2, "ThreeShotDrainAnim", 0.034f, 0.095f, 0.188f},
                       Order{"Cosmopolitan", 9, 2, "ThreeShotDrainAnim", 0.04f, 0.088f, 0.208f}),

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "platform/assets/LoadContext.h"
@@ -68,6 +69,20 @@ TEST_F(AuthoredPhysicsTest, AuthoredGlassCatchesAnAuthoredCube) {
     ASSERT_TRUE(World().Raycast({{-2, 3, 1.2f}, {0, -1, 0}}, 10, PhysicsWorld::kAllLayers, hit));
     EXPECT_EQ(hit.node, engine.FindNode("Pole"));  // lying along z, 3 long
     EXPECT_NEAR(hit.distance, 2.9f, 1e-4f);
+}
+
+// A collider turned within its node: a box on its edge, 45 degrees about z.
+TEST_F(AuthoredPhysicsTest, TurnedColliderStandsOnItsEdge) {
+    WriteBar(R"(, {"name": "Wedge", "position": [3, 0, -2], "components": [
+        {"type": "BoxCollider", "size": [1, 1, 1], "rotation": [0, 0, 45]}]})");
+    engine.LoadSceneNow(0);
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({{3, 5, -2}, {0, -1, 0}}, 10, PhysicsWorld::kAllLayers, hit));
+    EXPECT_EQ(hit.node, engine.FindNode("Wedge"));
+    EXPECT_NEAR(hit.distance, 5 - std::sqrt(0.5f), 1e-4f);
+    ASSERT_TRUE(World().Raycast({{3.3f, 5, -2}, {0, -1, 0}}, 10, PhysicsWorld::kAllLayers, hit));
+    EXPECT_NEAR(hit.distance, 5 - (std::sqrt(0.5f) - 0.3f), 1e-4f);  // down its slanted face
+    EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-4f);
 }
 
 TEST_F(AuthoredPhysicsTest, ReloadingTheSceneLeavesNoStaleColliders) {

@@ -65,34 +65,87 @@ TEST_P(GlassTest, CallbackMayTakeTheCubeIntoTheGlass) {
     RunSeconds(3);
     EXPECT_EQ(taker->taken, 1);
     EXPECT_EQ(cube->GetNode().Parent(), glass.root);
-    EXPECT_NEAR(cube->GetNode().LocalPosition().z, 0, 1e-4f * s);
+    // Moved to the middle plane on entry, it lands from there and may turn a little.
+    EXPECT_LT(std::fabs(cube->GetNode().LocalPosition().z), 2 * half);
     EXPECT_TRUE(InsideGlass(cube->GetNode().WorldPosition(), at, s));
     EXPECT_TRUE(cube->Sleeping());
 }
 
-// Dropped one after another nearly on top of each other, three cubes stand in a stack.
-TEST_P(GlassTest, ThreeCubesStackStably) {
+// How far a cube's faces are turned from lying flat: 0 when one face is down.
+float Tilt(const Node& cube) {
+    Quat q = cube.WorldRotation();
+    float up = 0;
+    for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}})
+        up = std::max(up, std::fabs((q * axis).y));
+    return std::acos(std::min(up, 1.0f)) * engine::kRadToDeg;
+}
+
+// A stack placed exactly stands still and sleeps.
+TEST_P(GlassTest, RestingStackStaysStillAndSleeps) {
+    MakeGlass({}, s);
+    std::vector<RigidBody*> cubes;
+    for (int level = 0; level < 3; ++level)
+        cubes.push_back(Ice("Ice", {0, kGlassBottom + 0.125f + 0.25f * level + 0.001f, 0}));
+    RunSeconds(2);
+    for (size_t level = 0; level < cubes.size(); ++level) {
+        Vec3 p = cubes[level]->GetNode().WorldPosition();
+        EXPECT_NEAR(p.x, 0, 0.15f * half);
+        EXPECT_NEAR(p.z, 0, 0.15f * half);
+        EXPECT_NEAR(p.y, RestingHeight() + 2 * half * level, 0.05f * half);
+        EXPECT_LT(Tilt(cubes[level]->GetNode()), 0.5f);
+        EXPECT_TRUE(cubes[level]->Sleeping());
+    }
+}
+
+// Dropped one after another nearly on the same point, the cubes turn off each other and end
+// side by side or leaning, lying still inside, asleep.
+TEST_P(GlassTest, CubesDroppedOnEachOtherSettleBesideEachOther) {
     Glass glass = MakeGlass({}, s);
     std::vector<RigidBody*> cubes;
-    for (Vec3 drop : {Vec3{0.02f, 1.7f, 0}, Vec3{-0.01f, 1.7f, 0.015f}, Vec3{0, 1.7f, -0.02f}}) {
+    for (Vec3 drop : {Vec3{0.02f, 1.7f, 0}, Vec3{0.1f, 1.7f, 0.015f}, Vec3{-0.08f, 1.7f, -0.05f}}) {
         cubes.push_back(Ice("Ice", drop));
         RunSeconds(0.8f);
     }
     RunSeconds(3);
     ASSERT_EQ(glass.log->entered.size(), 3u);
-    std::vector<float> heights;
+    std::vector<Vec3> rest;
+    float highest = 0;
     for (RigidBody* cube : cubes) {
         Vec3 p = cube->GetNode().WorldPosition();
         EXPECT_TRUE(InsideGlass(p, {}, s));
         EXPECT_TRUE(cube->Sleeping());
-        heights.push_back(p.y);
+        rest.push_back(p);
+        highest = std::max(highest, p.y);
     }
-    for (size_t level = 0; level < heights.size(); ++level)
-        EXPECT_NEAR(heights[level], RestingHeight() + 2 * half * level, 0.05f * half);
+    EXPECT_LT(highest, RestingHeight() + 2.5f * half);  // no column of three
+    RunSeconds(2);
+    for (size_t i = 0; i < cubes.size(); ++i)
+        EXPECT_EQ(cubes[i]->GetNode().WorldPosition(), rest[i]);
 }
 
-// Drops onto the rim and beside it: each cube ends at rest, inside the glass or on the counter
-// around it, never stuck in a wall or balanced on an edge.
+// A cube landing half over a resting one tips off it, turning, and lies flat beside it.
+TEST_P(GlassTest, CubeLandingHalfOverAnotherTurnsAndFallsBesideIt) {
+    StaticBox("Counter", Vec3{0, -0.5f, 0} * s, Vec3{8, 1, 8} * s);
+    RigidBody* below = Ice("Below", {0, 0.126f, 0});
+    RunSeconds(1);
+    ASSERT_TRUE(below->Sleeping());
+    RigidBody* dropped = Ice("Dropped", {0.2f, 0.6f, 0.03f});
+    float mostTilt = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        engine.RunFrame(1.0f / 60);
+        mostTilt = std::max(mostTilt, Tilt(dropped->GetNode()));
+    }
+    Vec3 p = dropped->GetNode().WorldPosition() / s;
+    EXPECT_GT(mostTilt, 20.0f);                 // it turned on the way
+    EXPECT_NEAR(p.y, 0.125f, 0.01f);            // on the counter, not on the other cube
+    EXPECT_GT(p.x, 0.25f - 0.01f);              // beside it
+    EXPECT_LT(Tilt(dropped->GetNode()), 1.0f);  // on a face
+    EXPECT_TRUE(dropped->Sleeping());
+    EXPECT_NEAR(below->GetNode().WorldPosition().y / s, 0.125f, 0.01f);
+}
+
+// Drops onto the rim and beside it: each cube ends at rest, inside the glass or outside its
+// walls, never stuck in a wall or balanced on the rim.
 TEST_P(GlassTest, CubesDroppedAnywhereOverTheGlassSettleInsideOrOutside) {
     StaticBox("Counter", Vec3{0, -0.5f, 0} * s, Vec3{8, 1, 8} * s);
     Glass glass = MakeGlass({}, s);
@@ -107,10 +160,8 @@ TEST_P(GlassTest, CubesDroppedAnywhereOverTheGlassSettleInsideOrOutside) {
         ASSERT_TRUE(IsFinite(p));
         EXPECT_TRUE(cube->Sleeping()) << p.x << " " << p.y << " " << p.z;
         float radial = std::hypot(p.x, p.z);
-        auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-        bool onBottomOrFoot = near(p.y, kGlassBottom + 0.125f);
-        bool inside = radial < kGlassInner && onBottomOrFoot;
-        bool outside = radial > kGlassInner + 0.05f && (near(p.y, 0.125f) || onBottomOrFoot);
+        bool inside = radial < kGlassInner && p.y < kGlassBottom + 0.125f * 1.8f;
+        bool outside = radial > kGlassInner + 0.05f && p.y < 0.125f * 1.8f;
         EXPECT_TRUE(inside || outside) << p.x << " " << p.y << " " << p.z;
         cube->GetNode().SetActive(false);
     }

@@ -70,7 +70,8 @@ protected:
     }
 
     // An open glass standing on y = 0: a bottom plate and eight walls around an inner radius
-    // of 0.4, 1.2 high, with an ice detector trigger inside; all lengths times `scale`.
+    // of 0.4, 1.2 high, with round rims and an ice detector trigger inside; all lengths
+    // times `scale`.
     struct Glass {
         engine::Node* root;
         engine::Node* detector;
@@ -88,11 +89,18 @@ protected:
         const float thickness = 0.05f;
         const float apothem = kGlassInner + thickness / 2;
         const float width = 2 * apothem * std::tan(engine::kPi / 8) + thickness;
+        const float wall = kGlassHeight - thickness / 2;  // the rim rounds off the rest
         for (int k = 0; k < 8; ++k) {
             engine::Quat turn = engine::Quat::Euler(0, 45.0f * k, 0);
             engine::Vec3 out = turn * engine::Vec3{0, 0, apothem};
-            StaticBox("Wall", engine::Vec3{out.x, kGlassHeight / 2, out.z} * scale,
-                      engine::Vec3{width, kGlassHeight, thickness} * scale, g.root, turn);
+            engine::Node* node =
+                StaticBox("Wall", engine::Vec3{out.x, wall / 2, out.z} * scale,
+                          engine::Vec3{width, wall, thickness} * scale, g.root, turn);
+            auto* rim = node->AddComponent<engine::CapsuleCollider>();
+            rim->direction = engine::CapsuleCollider::Direction::X;
+            rim->center = engine::Vec3{0, wall / 2, 0} * scale;
+            rim->radius = thickness / 2 * scale;
+            rim->height = width * scale;
         }
         g.detector = Place("IceDetector", engine::Vec3{0, 0.45f, 0} * scale, g.root);
         AddBox(g.detector, engine::Vec3{0.6f, 0.5f, 0.6f} * scale, true);

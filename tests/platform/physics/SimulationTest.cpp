@@ -314,3 +314,76 @@ TEST_F(SimulationTest, DisabledComponentsHearNothingAndACallbackMayCloseTheTrigg
 }
 
 }  // namespace
+
+namespace {
+
+// Restitution: a bouncy cube dropped flat comes back up by about e^2 of its drop; a dull one
+// stays down. Each landing is one impact at the speed it met the counter.
+TEST_F(SimulationTest, BouncinessSetsTheReboundAndEachLandingIsOneImpact) {
+    struct Case {
+        float bounciness;
+        float rebound;  // share of the drop height regained
+    };
+    for (Case c : {Case{0.0f, 0.0f}, Case{0.6f, 0.36f}}) {
+        SCOPED_TRACE(c.bounciness);
+        Node* counter = StaticBox("Counter", {0, -0.5f, 0}, {4, 1, 4});
+        counter->SetLayer(3);
+        RigidBody* cube = Cube("Ice", {0, 1.125f, 0});
+        cube->GetNode().GetComponent<engine::BoxCollider>()->bounciness = c.bounciness;
+        std::vector<engine::Impact> impacts;
+        float lowest = 10, highestAfter = 0;
+        for (int step = 0; step < 150; ++step) {
+            World().Step(0.02f);
+            for (const engine::Impact& impact : World().Impacts())
+                impacts.push_back(impact);
+            float y = cube->GetNode().WorldPosition().y;
+            lowest = std::min(lowest, y);
+            if (!impacts.empty() && impacts.size() < 2 && lowest < 0.13f)
+                highestAfter = std::max(highestAfter, y - 0.125f);
+        }
+        ASSERT_FALSE(impacts.empty());
+        // Dropped from 1 unit: it meets the counter at about sqrt(2 g h).
+        EXPECT_NEAR(impacts[0].speed, std::sqrt(2 * 9.81f), 0.5f);
+        EXPECT_EQ(impacts[0].layers[0], 8);
+        EXPECT_EQ(impacts[0].layers[1], 3);
+        EXPECT_NEAR(highestAfter, c.rebound, 0.08f);
+        if (c.bounciness == 0) {
+            EXPECT_EQ(impacts.size(), 1u);  // lying there clinks no more
+        }
+        EXPECT_TRUE(cube->Sleeping());
+        counter->SetActive(false);
+        cube->GetNode().SetActive(false);
+    }
+}
+
+// A capsule lying on a floor rests on the length of it, and a cube on a round rim falls off
+// whichever side its centre is on.
+TEST_F(SimulationTest, LyingCapsuleRestsAndACubeRollsOffARoundRim) {
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Node* pill = Place("Pill", {0, 0.25f, 0});
+    auto* capsule = pill->AddComponent<engine::CapsuleCollider>();
+    capsule->direction = engine::CapsuleCollider::Direction::X;
+    capsule->radius = 0.2f;
+    capsule->height = 2;
+    RigidBody* pillBody = pill->AddComponent<RigidBody>();
+
+    Node* rim = Place("Rim", {3, 0.5f, 0});
+    auto* bar = rim->AddComponent<engine::CapsuleCollider>();
+    bar->direction = engine::CapsuleCollider::Direction::Z;
+    bar->radius = 0.05f;
+    bar->height = 2;
+    RigidBody* cube = Cube("Ice", {3.03f, 0.5f + 0.05f + 0.126f, 0.4f});
+    RunSeconds(3);
+
+    Vec3 p = pill->WorldPosition();
+    EXPECT_NEAR(p.y, 0.2f, 0.005f);
+    EXPECT_NEAR(p.x, 0, 0.01f);
+    EXPECT_LT(std::fabs((pill->WorldRotation() * Vec3{1, 0, 0}).y), 0.01f);  // still lying
+    EXPECT_TRUE(pillBody->Sleeping());
+    Vec3 c = cube->GetNode().WorldPosition();
+    EXPECT_GT(c.x, 3.1f);  // off on the side of its centre
+    EXPECT_NEAR(c.y, 0.125f, 0.01f);
+    EXPECT_TRUE(cube->Sleeping());
+}
+
+}  // namespace
