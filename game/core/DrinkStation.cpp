@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kHighlightColor = "_BaseColor";
 constexpr float kHighlightPeak = 0.3f;
+// The hand taps the lit bottle, at every station.
+constexpr int32_t kPickTutorialID = 12;
 
 }  // namespace
 
@@ -114,6 +116,7 @@ void DrinkStation::LightBottle() {
     CanvasController::bottleRaycaster->SetActive(true);
     CanvasController::targetBottleName = b->Name();
     StartSequence(BottleEffectorAnim());
+    TutorialCanvasContoller::Instance->EnableTutorialOn(kPickTutorialID, b);
 }
 
 void DrinkStation::SetHighlightColor() {
@@ -141,6 +144,7 @@ engine::Sequence DrinkStation::BottleEffectorAnim() {
 
 void DrinkStation::PickBottle(const char* cameraClip, BottleRotator::Bottles tiltKind,
                               int32_t tutorialID) {
+    TutorialCanvasContoller::Instance->BreakTutorial();
     engine::Node* b = BottleNode(PouredBottle());
     m_EffectorAnim = false;
     b->GetComponent<engine::ClipPlayer>()->Play();

@@ -1,6 +1,7 @@
 #include "game/payment/SwippingMachineController.h"
 
 #include "game/core/GameManager.h"
+#include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/ui/RichText.h"
@@ -75,6 +76,7 @@ void SwippingMachineController::NumberSquareButton() {
     // Exact text comparison: "012" is not 12, and neither is "123".
     if (currentNumber == std::to_string(GameManager::currentCustomer->drinkPrice)) {
         creditCardAnimation->Play();
+        TutorialCanvasContoller::Instance->BreakTutorial();
     } else {
         ClearNumber();
     }

@@ -6,6 +6,7 @@
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
 namespace game {
@@ -46,10 +47,19 @@ void TutorialCanvasContoller::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-// A hint already running stays as it is; an offset meant for a new one is dropped.
+// A hint already running stays as it is; an offset or target meant for a new one is dropped.
 void TutorialCanvasContoller::EnableTutorial() {
-    if (Enabled()) handOffset = {};
+    if (Enabled()) {
+        handOffset = {};
+        handTarget = nullptr;
+    }
     SetEnabled(true);
+}
+
+void TutorialCanvasContoller::EnableTutorialOn(int32_t id, engine::Node* target) {
+    tutorialID = id;
+    handTarget = target;
+    EnableTutorial();
 }
 
 void TutorialCanvasContoller::BreakTutorial() {
@@ -61,6 +71,8 @@ void TutorialCanvasContoller::BreakTutorial() {
 void TutorialCanvasContoller::OnActivate() {
     m_offset = handOffset;
     handOffset = {};
+    m_target = handTarget;
+    handTarget = nullptr;
     if (!hand || tutorialID < 0 || static_cast<size_t>(tutorialID) >= allTutorials.size()) {
         ShowHand(false);
         UpdateAction.Clear();
@@ -69,6 +81,11 @@ void TutorialCanvasContoller::OnActivate() {
     const Tutorial& t = allTutorials[static_cast<size_t>(tutorialID)];
     hand->SetAnchorMin(t.handAnchor);
     hand->SetAnchorMax(t.handAnchor);
+    m_targetAt = {};
+    if (m_target) {
+        m_targetAt = TargetPoint().value_or(engine::Vec2{});
+        m_offset += m_targetAt;
+    }
     startPos = t.handStartPos + m_offset;
     EndPos = t.handEndPos + m_offset;
     hand->SetAnchoredPosition(startPos);
@@ -101,7 +118,45 @@ void TutorialCanvasContoller::OnActivate() {
 }
 
 void TutorialCanvasContoller::OnFrame() {
-    if (hand) UpdateAction.Run(*this);
+    if (!hand) return;
+    FollowTarget();
+    UpdateAction.Run(*this);
+}
+
+// The target's place on the screen in canvas units from the hand's anchor; nullopt while
+// it cannot be seen (behind the camera, no camera).
+std::optional<engine::Vec2> TutorialCanvasContoller::TargetPoint() const {
+    engine::Vec2 screen{};
+    if (const auto* rect = m_target->GetComponent<engine::RectTransform>()) {
+        screen = rect->ScreenRect().Center();
+    } else {
+        const engine::Camera* camera = engine::Camera::Main(GetEngine());
+        if (!camera) return std::nullopt;
+        const engine::Vec3 seen = camera->WorldToScreenPoint(m_target->WorldPosition());
+        if (!(seen.z > 0)) return std::nullopt;
+        screen = {seen.x, seen.y};
+    }
+    const auto* canvas = GetNode().GetComponent<engine::RectTransform>();
+    if (!canvas) return std::nullopt;
+    const engine::Rect area = canvas->ScreenRect();
+    const float units = canvas->LocalRect().width;
+    if (!(units > 0) || !(area.width > 0)) return std::nullopt;
+    const engine::Vec2 anchor = hand->AnchorMin();
+    const engine::Vec2 origin{area.x + anchor.x * area.width, area.y + anchor.y * area.height};
+    return (screen - origin) * (units / area.width);
+}
+
+// Carries the hint's points and the hand along with the target.
+void TutorialCanvasContoller::FollowTarget() {
+    if (!m_target) return;
+    const std::optional<engine::Vec2> at = TargetPoint();
+    if (!at) return;
+    const engine::Vec2 shift = *at - m_targetAt;
+    m_targetAt = *at;
+    startPos += shift;
+    EndPos += shift;
+    m_offset += shift;
+    MoveHand(shift);
 }
 
 void TutorialCanvasContoller::SetMotion(void (TutorialCanvasContoller::*motion)()) {

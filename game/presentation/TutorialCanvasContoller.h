@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/presentation/Tutorial.h"
@@ -8,8 +9,9 @@
 #include "platform/core/Component.h"
 
 namespace engine {
+class Node;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -35,6 +37,11 @@ public:
     // Moves the next hint's points by this much (the order panel's slot of the ordered
     // drink); used up by that hint.
     engine::Vec2 handOffset{};
+    // Measures the next hint's points from where this node is on the screen (a rectangle's
+    // centre, or a scene node as the main camera sees it), and the hand follows it while the
+    // hint runs: the highlighted bottle while the camera comes round, the key to press next.
+    // Used up by that hint.
+    engine::Node* handTarget = nullptr;
     // Run state.
     engine::RectTransform* hand = nullptr;
     engine::ActionList<TutorialCanvasContoller> UpdateAction;
@@ -50,6 +57,8 @@ public:
 
     void EnableTutorial();
     void BreakTutorial();
+    // Writes the id and the target, then enables.
+    void EnableTutorialOn(int32_t id, engine::Node* target);
 
     void OnCreate() override;
     void OnActivate() override;
@@ -66,8 +75,12 @@ private:
     void MoveHand(engine::Vec2 by);
     void ShowHand(bool shown);
     void SetMotion(void (TutorialCanvasContoller::*motion)());
+    std::optional<engine::Vec2> TargetPoint() const;
+    void FollowTarget();
 
-    engine::Vec2 m_offset{};  // the current hint's share of handOffset
+    engine::Vec2 m_offset{};  // the current hint's share of handOffset and of its target
+    engine::Node* m_target = nullptr;
+    engine::Vec2 m_targetAt{};  // where the target was last seen, from the hand's anchor
 };
 
 }  // namespace game

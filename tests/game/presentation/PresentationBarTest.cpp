@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/bartender/autoplay/BarView.h"
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayData.h"
@@ -89,6 +90,30 @@ protected:
     static bool Shown(const engine::Image* image) {
         return image && image->GetNode().ActiveInHierarchy();
     }
+    // Runs frames until the hand shows, for at most `seconds`.
+    void WaitForHand(float seconds = 10) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !Fingertip(); ++i)
+            Run(1);
+    }
+    // Taps where the hand's fingertip is, as a player following it does.
+    void TapTheHand() {
+        const std::optional<engine::Vec2> tip = Fingertip();
+        ASSERT_TRUE(tip);
+        driver->Tap(*tip);
+    }
+    std::string TerminalScreen() const {
+        return autoplay::BarView::Label(*engine->FindNode("Canvas/SwippingMachine/Screen/Digits"));
+    }
+    static std::string Price() {
+        return std::to_string(game::GameManager::currentCustomer->drinkPrice);
+    }
+    void SetScreen(engine::Vec2 size) {
+        TearDown();
+        SetUp();
+        engine::Screen::Of(*engine).SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+    static constexpr engine::Vec2 kScreens[] = {
+        {360, 640}, {390, 844}, {1080, 2400}, {1536, 2048}, {2160, 3840}};
 
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::UiDriver> driver;
@@ -115,6 +140,9 @@ TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStep) {
                 const engine::Rect rect = driver->ScreenRect(buttons[slot]->GetNode()).value();
                 EXPECT_TRUE(rect.Contains(*tip)) << "slot " << slot;
             }
+        } else if (step == "pick") {
+            ASSERT_TRUE(tip);
+            EXPECT_EQ(TutorialCanvasContoller::Instance->tutorialID, 12);
         } else if (step == "tilt") {
             ASSERT_TRUE(tip);
             EXPECT_EQ(TutorialCanvasContoller::Instance->tutorialID, 3);
@@ -125,7 +153,7 @@ TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStep) {
     });
     ASSERT_EQ(services.size(), static_cast<size_t>(2 * data->dailyCustomer));
     for (const autoplay::ServiceRecord& s : services)
-        EXPECT_EQ(s.hints, (std::vector<int32_t>{10, 0, 3, 4})) << autoplay::ServiceJson(s);
+        EXPECT_EQ(s.hints, (std::vector<int32_t>{10, 11, 0, 12, 3, 4})) << autoplay::ServiceJson(s);
     EXPECT_GE(orderSlots.size(), 2u);
 }
 
@@ -250,7 +278,7 @@ TEST(PresentationAssets, EveryTutorialIdHasAHintAndEveryFrameExists) {
     engine::Node* node = engine.Instantiate(*tutorial);
     const auto* hints = node->GetComponent<TutorialCanvasContoller>();
     ASSERT_TRUE(hints);
-    ASSERT_EQ(hints->allTutorials.size(), 11u);
+    ASSERT_EQ(hints->allTutorials.size(), 13u);
     for (size_t id = 0; id < hints->allTutorials.size(); ++id) {
         const game::Tutorial& t = hints->allTutorials[id];
         SCOPED_TRACE("tutorial " + std::to_string(id));
@@ -333,4 +361,97 @@ TEST_F(PresentationBar, TheHintsPointAtTheirTargetsOnEveryScreen) {
             throw autoplay::StopPlaying{};
         });
     }
+}
+
+// On every portrait screen a player who only taps where the hand points pays: it leads key
+// by key through the price, to the clear key after a wrong digit, then to the confirm key,
+// and goes as soon as the price is confirmed.
+TEST_F(PresentationBar, TheHandTypesThePriceKeyByKeyOnEveryScreen) {
+    for (engine::Vec2 size : kScreens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                     std::to_string(static_cast<int>(size.y)));
+        SetScreen(size);
+        bool paid = false;
+        Play(1, [&](std::string_view step) {
+            if (step != "order") return;
+            TapTheHand();
+            WaitForHand();
+            ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 11);
+            const std::string price = Price();
+            const char wrong = price[0] == '9' ? '1' : static_cast<char>(price[0] + 1);
+            ASSERT_TRUE(driver->Tap("Canvas/SwippingMachine/Keypad/Key" + std::string(1, wrong)));
+            ASSERT_TRUE(Fingertip());
+            EXPECT_TRUE(
+                ScreenRectOf("Canvas/SwippingMachine/Keypad/KeyStar").Contains(*Fingertip()));
+            TapTheHand();
+            EXPECT_EQ(TerminalScreen(), "");
+            for (size_t typed = 1; typed <= price.size(); ++typed) {
+                Run(static_cast<int>(typed) * 4);  // anywhere in the tap's motion
+                TapTheHand();
+                EXPECT_EQ(TerminalScreen(), price.substr(0, typed));
+            }
+            EXPECT_TRUE(
+                ScreenRectOf("Canvas/SwippingMachine/Keypad/KeySquare").Contains(*Fingertip()));
+            TapTheHand();
+            EXPECT_FALSE(Fingertip());  // broken off with the right price
+            WaitForHand();
+            EXPECT_EQ(TutorialCanvasContoller::Instance->tutorialID, 0);  // the card's swipe
+            paid = true;
+            throw autoplay::StopPlaying{};
+        });
+        EXPECT_TRUE(paid);
+    }
+}
+
+// On every portrait screen the hand touches the highlighted bottle: a tap there picks it,
+// and the hand goes with the pick.
+TEST_F(PresentationBar, TheHandPicksTheHighlightedBottleOnEveryScreen) {
+    for (engine::Vec2 size : kScreens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                     std::to_string(static_cast<int>(size.y)));
+        SetScreen(size);
+        bool picked = false;
+        Play(1, [&](std::string_view step) {
+            if (step != "pick") return;
+            ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 12);
+            for (int i = 0; i < 7; ++i) {
+                Run(1);
+                ASSERT_TRUE(Fingertip());
+            }
+            TapTheHand();
+            picked = !engine->FindNode("Canvas/BottleRaycaster")->ActiveInHierarchy();
+            EXPECT_FALSE(Fingertip() && TutorialCanvasContoller::Instance->tutorialID == 12);
+            throw autoplay::StopPlaying{};
+        });
+        EXPECT_TRUE(picked);
+    }
+}
+
+// From day 3 on each key's hint waits for 5 s of hesitation, again after every key.
+TEST_F(PresentationBar, FromDayThreeTheKeypadHintWaitsFiveSecondsAtEachKey) {
+    data->day = 3;
+    bool checked = false;
+    Play(1, [&](std::string_view step) {
+        if (step != "order") return;
+        for (const engine::Button* button :
+             game::ScreenCanvasController::Instance->drinkButtonArray)
+            if (button->Enabled()) driver->Tap(driver->ScreenRect(button->GetNode())->Center());
+        const std::string price = Price();
+        const std::string keys = "Canvas/SwippingMachine/Keypad/";
+        for (const std::string& key :
+             {"Key" + price.substr(0, 1),
+              price.size() > 1 ? "Key" + price.substr(1, 1) : "KeySquare"}) {
+            SCOPED_TRACE(key);
+            Run(288);  // 4.8 s
+            EXPECT_FALSE(Fingertip());
+            Run(30);
+            ASSERT_TRUE(Fingertip());
+            EXPECT_TRUE(ScreenRectOf((keys + key).c_str()).Contains(*Fingertip()));
+            TapTheHand();
+            EXPECT_FALSE(Fingertip());
+        }
+        checked = true;
+        throw autoplay::StopPlaying{};
+    });
+    EXPECT_TRUE(checked);
 }
