@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         game::GameManager::gameplayData = &data;
         data.day = 1;
-        engine::Node* canvas = engine.CreateNode("Tutorial");
+        canvas = engine.CreateNode("Tutorial");
         canvas->AddComponent<engine::RectTransform>();
         handNode = engine.CreateNode("Hand", canvas);
         handNode->SetActive(false);
@@ -73,6 +73,7 @@ protected:
     TempAssets assets;
     engine::Engine engine{engine::EngineOptions{.assetRoot = assets.Root()}};
     game::GameplayData data;
+    engine::Node* canvas = nullptr;
     engine::Node* handNode = nullptr;
     engine::RectTransform* hand = nullptr;
     TutorialCanvasContoller* tutorial = nullptr;
@@ -236,6 +237,27 @@ TEST_F(TutorialHandTest, AnOffsetMovesOnlyTheNextHint) {
     tutorial->BreakTutorial();
     Show(kLinearId);
     EXPECT_EQ(At(), (Vec2{0, 0}));
+}
+
+// A hint on a target is measured from its centre and follows it; a target meant for a hint
+// that did not start (one was running) is dropped.
+TEST_F(TutorialHandTest, AHintOnATargetFollowsIt) {
+    engine::Node* keyNode = engine.CreateNode("Key", canvas);
+    auto* key = keyNode->AddComponent<engine::RectTransform>();
+    key->SetAnchoredPosition({120, -80});
+    tutorial->EnableTutorialOn(kSwingId, keyNode);
+    EXPECT_EQ(At(), (Vec2{170, -30}));
+    key->SetAnchoredPosition({-60, 40});
+    Run(1);
+    EXPECT_LT(Gap(At(), {-10, 90}), 400 * kFrame + 0.01f);  // one frame of the swing away
+    engine::Node* elsewhere = engine.CreateNode("Elsewhere", canvas);
+    elsewhere->AddComponent<engine::RectTransform>()->SetAnchoredPosition({-400, -400});
+    tutorial->EnableTutorialOn(kSwingId, elsewhere);
+    Run(1);
+    EXPECT_LT(Gap(At(), {-10, 90}), 2 * 400 * kFrame + 0.01f);
+    tutorial->BreakTutorial();
+    Show(kSwingId);
+    EXPECT_EQ(At(), (Vec2{50, 50}));
 }
 
 // An id the table does not hold shows nothing rather than reading past the table.
