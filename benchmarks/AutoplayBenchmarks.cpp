@@ -123,10 +123,11 @@ BENCHMARK(AutoplayDayAllKinds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One frame of the bar in play, from the moment the scripted player reaches `step` on: the
 // customer waiting with the order panel open ("order"), the pour and then the ice step
-// waiting for cubes ("pour"), the coins flying and then the unlock panel ("coins"); at the
-// two-shot station, the first pour and the next bottle's highlight ("twoShotPour"), the
-// stirring with the finger held ("stir"); at the three-shot station, the mixer held up in the
-// shake ("shake"), the drain and then the ice step ("drain").
+// waiting for cubes ("pour"), the coins flying and then the unlock panel ("coins"); the
+// highlighted bottle waiting for its pick, the hand on it ("pick"); at the two-shot station,
+// the first pour and the next bottle's highlight ("twoShotPour"), the stirring with the
+// finger held ("stir"); at the three-shot station, the mixer held up in the shake ("shake"),
+// the drain and then the ice step ("drain").
 void BarFrame(benchmark::State& state, const char* step, Menu menu) {
     NewGame game(menu);
     game.Restart();
@@ -144,6 +145,7 @@ void BarFrame(benchmark::State& state, const char* step, Menu menu) {
         game.engine->RunFrame(1.0f / 60.0f);
 }
 BENCHMARK_CAPTURE(BarFrame, order, "order", Menu::NewGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BarFrame, pick, "pick", Menu::NewGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BarFrame, pour, "pour", Menu::NewGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BarFrame, coins, "coins", Menu::NewGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BarFrame, twoShotPour, "pour", Menu::TwoShot)->Unit(benchmark::kMicrosecond);
