@@ -62,6 +62,11 @@ void TutorialCanvasContoller::EnableTutorialOn(int32_t id, engine::Node* target)
     EnableTutorial();
 }
 
+void TutorialCanvasContoller::HoldHand(bool held) {
+    m_held = held;
+    ShowHand(m_handShown);
+}
+
 void TutorialCanvasContoller::BreakTutorial() {
     ShowHand(false);
     SetEnabled(false);
@@ -73,6 +78,7 @@ void TutorialCanvasContoller::OnActivate() {
     handOffset = {};
     m_target = handTarget;
     handTarget = nullptr;
+    m_held = false;
     if (!hand || tutorialID < 0 || static_cast<size_t>(tutorialID) >= allTutorials.size()) {
         ShowHand(false);
         UpdateAction.Clear();
@@ -233,7 +239,8 @@ void TutorialCanvasContoller::MoveHand(engine::Vec2 by) {
 }
 
 void TutorialCanvasContoller::ShowHand(bool shown) {
-    if (hand) hand->GetNode().SetActive(shown);
+    m_handShown = shown;
+    if (hand) hand->GetNode().SetActive(shown && !m_held);
 }
 
 ENGINE_REGISTER_COMPONENT(TutorialCanvasContoller)

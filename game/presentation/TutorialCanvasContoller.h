@@ -59,6 +59,9 @@ public:
     void BreakTutorial();
     // Writes the id and the target, then enables.
     void EnableTutorialOn(int32_t id, engine::Node* target);
+    // Keeps the running hint's hand out of sight while held, its delay and motion going on:
+    // for a hint that shows only at the right moments. Each new hint starts let go.
+    void HoldHand(bool held);
 
     void OnCreate() override;
     void OnActivate() override;
@@ -81,6 +84,8 @@ private:
     engine::Vec2 m_offset{};  // the current hint's share of handOffset and of its target
     engine::Node* m_target = nullptr;
     engine::Vec2 m_targetAt{};  // where the target was last seen, from the hand's anchor
+    bool m_handShown = false;   // shown but for a hold
+    bool m_held = false;
 };
 
 }  // namespace game

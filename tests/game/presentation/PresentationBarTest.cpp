@@ -15,6 +15,7 @@
 #include "game/core/GameplayData.h"
 #include "game/core/RunState.h"
 #include "game/core/ScreenCanvasController.h"
+#include "game/mixing/LemonRotator.h"
 #include "game/presentation/DiscoBallController.h"
 #include "game/presentation/LogoController.h"
 #include "game/presentation/TutorialCanvasContoller.h"
@@ -111,6 +112,11 @@ protected:
         TearDown();
         SetUp();
         engine::Screen::Of(*engine).SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+    // Only drinks of this kind are ordered.
+    void OrdersOfKind(int32_t kind) {
+        for (game::Drink& drink : data->AllDrinks)
+            drink.locked = drink.sipiciesID != kind;
     }
     static constexpr engine::Vec2 kScreens[] = {
         {360, 640}, {390, 844}, {1080, 2400}, {1536, 2048}, {2160, 3840}};
@@ -278,7 +284,7 @@ TEST(PresentationAssets, EveryTutorialIdHasAHintAndEveryFrameExists) {
     engine::Node* node = engine.Instantiate(*tutorial);
     const auto* hints = node->GetComponent<TutorialCanvasContoller>();
     ASSERT_TRUE(hints);
-    ASSERT_EQ(hints->allTutorials.size(), 13u);
+    ASSERT_EQ(hints->allTutorials.size(), 14u);
     for (size_t id = 0; id < hints->allTutorials.size(); ++id) {
         const game::Tutorial& t = hints->allTutorials[id];
         SCOPED_TRACE("tutorial " + std::to_string(id));
@@ -403,28 +409,80 @@ TEST_F(PresentationBar, TheHandTypesThePriceKeyByKeyOnEveryScreen) {
     }
 }
 
-// On every portrait screen the hand touches the highlighted bottle: a tap there picks it,
-// and the hand goes with the pick.
+// On every portrait screen and at every station the hand touches the highlighted bottle: a
+// tap there picks it, and the hand goes with the pick.
 TEST_F(PresentationBar, TheHandPicksTheHighlightedBottleOnEveryScreen) {
+    for (int32_t kind : {0, 1})
+        for (engine::Vec2 size : kScreens) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", " +
+                         std::to_string(static_cast<int>(size.x)) + "x" +
+                         std::to_string(static_cast<int>(size.y)));
+            SetScreen(size);
+            OrdersOfKind(kind);
+            bool picked = false;
+            Play(1, [&](std::string_view step) {
+                if (step != "pick") return;
+                ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 12);
+                for (int i = 0; i < 7; ++i) {
+                    Run(1);
+                    ASSERT_TRUE(Fingertip());
+                }
+                TapTheHand();
+                picked = !engine->FindNode("Canvas/BottleRaycaster")->ActiveInHierarchy();
+                EXPECT_FALSE(Fingertip() && TutorialCanvasContoller::Instance->tutorialID == 12);
+                throw autoplay::StopPlaying{};
+            });
+            EXPECT_TRUE(picked);
+        }
+}
+
+// On every portrait screen the lemon's hint shows only while the lemon faces the player,
+// tapping on its slice; a tap while it shows rates "PERFECT", and the hand goes with it.
+TEST_F(PresentationBar, TheHandTapsTheLemonAsItFacesThePlayerOnEveryScreen) {
     for (engine::Vec2 size : kScreens) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
                      std::to_string(static_cast<int>(size.y)));
         SetScreen(size);
-        bool picked = false;
+        OrdersOfKind(1);
+        const float reach = 0.03f * size.y;
+        std::string rating;
         Play(1, [&](std::string_view step) {
-            if (step != "pick") return;
-            ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 12);
-            for (int i = 0; i < 7; ++i) {
+            if (step != "lemon") return;
+            const engine::Node* section = game::LemonRotator::lemonSection;
+            ASSERT_TRUE(section);
+            int shown = 0;
+            for (int i = 0; i < 200; ++i) {  // more than a whole turn
                 Run(1);
-                ASSERT_TRUE(Fingertip());
+                const float y = engine::EulerAngles(section->LocalRotation()).y;
+                ASSERT_EQ(Fingertip().has_value(), y > 135 && y < 225) << y;
+                if (!Fingertip()) continue;
+                ++shown;
+                const engine::Vec2 slice =
+                    *driver->ScreenPoint(game::LemonRotator::lemon->WorldPosition());
+                EXPECT_LT(engine::Distance(*Fingertip(), slice), reach);
             }
+            EXPECT_GT(shown, 0);
+            WaitForHand(3);
             TapTheHand();
-            picked = !engine->FindNode("Canvas/BottleRaycaster")->ActiveInHierarchy();
-            EXPECT_FALSE(Fingertip() && TutorialCanvasContoller::Instance->tutorialID == 12);
+            EXPECT_FALSE(Fingertip());
+            for (int i = 0; i < 10 && rating.empty(); ++i) {
+                Run(1);
+                if (engine->FindNode("Canvas/LemonShotText")->ActiveInHierarchy())
+                    rating = autoplay::BarView::Label(*engine->FindNode("Canvas/LemonShotText"));
+            }
             throw autoplay::StopPlaying{};
         });
-        EXPECT_TRUE(picked);
+        EXPECT_EQ(rating, "PERFECT");
     }
+}
+
+TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStepOfATwoShotDrink) {
+    OrdersOfKind(1);
+    Play(1);
+    ASSERT_EQ(services.size(), static_cast<size_t>(data->dailyCustomer));
+    for (const autoplay::ServiceRecord& s : services)
+        EXPECT_EQ(s.hints, (std::vector<int32_t>{10, 11, 0, 12, 1, 7, 8, 13}))
+            << autoplay::ServiceJson(s);
 }
 
 // From day 3 on each key's hint waits for 5 s of hesitation, again after every key.
