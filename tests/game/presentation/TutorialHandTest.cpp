@@ -260,6 +260,24 @@ TEST_F(TutorialHandTest, AHintOnATargetFollowsIt) {
     EXPECT_EQ(At(), (Vec2{50, 50}));
 }
 
+// A held hand stays out of sight while its hint goes on: the delay runs out and the motion
+// moves on while held; letting go shows it where it has got to, and a new hint starts let go.
+TEST_F(TutorialHandTest, AHeldHandStaysHiddenWhileItsHintGoesOn) {
+    data.day = 3;
+    Show(kLinearId);
+    tutorial->HoldHand(true);
+    Run(Frames(5.5f));
+    EXPECT_FALSE(Shown());
+    EXPECT_NE(At(), (Vec2{0, 0}));
+    tutorial->HoldHand(false);
+    EXPECT_TRUE(Shown());
+    tutorial->HoldHand(true);
+    tutorial->BreakTutorial();
+    data.day = 1;
+    Show(kSwingId);
+    EXPECT_TRUE(Shown());
+}
+
 // An id the table does not hold shows nothing rather than reading past the table.
 TEST_F(TutorialHandTest, AnIdOutsideTheTableShowsNothing) {
     for (int id : {-1, 5, 1000}) {
