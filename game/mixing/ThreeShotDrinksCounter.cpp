@@ -26,6 +26,8 @@ constexpr size_t kTonicChild = 5;
 constexpr size_t kTonicMaterial = 7;
 constexpr int32_t kTiltTutorialID = 2;
 constexpr int32_t kTonicIceTutorialID = 9;
+constexpr int32_t kTonicPickTutorialID = 14;
+constexpr int32_t kTonicTiltTutorialID = 15;
 constexpr float kTonicHighlightPeak = 0.1f;
 const engine::Vec3 kMixerPlace{1.268f, 0, 0.09f};
 
@@ -104,6 +106,7 @@ void ThreeShotDrinksCounter::EnableTonicBottleEfector() {
     CanvasController::bottleRaycaster->SetActive(true);
     CanvasController::targetBottleName = TonicBottle()->Name();
     StartSequence(TonicBottleEffectorAnim());
+    TutorialCanvasContoller::Instance->EnableTutorialOn(kTonicPickTutorialID, TonicBottle());
 }
 
 void ThreeShotDrinksCounter::SetTonicHighlightColor() {
@@ -137,12 +140,14 @@ void ThreeShotDrinksCounter::BottleButton() {
 }
 
 void ThreeShotDrinksCounter::TonicBottleButton() {
+    TutorialCanvasContoller::Instance->BreakTutorial();
     m_EffectorAnim = false;
     CanvasController::bottleRaycaster->SetActive(false);
     BottleRotator::bottle->GetComponent<engine::ClipPlayer>()->Play();
     BottleRotator::Bottle = BottleRotator::Bottles::Tonic;
     BottleRotator::Instance->GetNode().SetActive(true);
     BottleRotator::Instance->SetBottleFunc();
+    TutorialCanvasContoller::Instance->EnableTutorialOn(kTonicTiltTutorialID, nullptr);
 }
 
 void ThreeShotDrinksCounter::EnableBottleLiquidFlow() {

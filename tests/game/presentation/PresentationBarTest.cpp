@@ -113,10 +113,11 @@ protected:
         SetUp();
         engine::Screen::Of(*engine).SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     }
-    // Only drinks of this kind are ordered.
-    void OrdersOfKind(int32_t kind) {
+    // Only drinks of this kind are ordered; of the three-shot kind, only those with tonic or
+    // only those without.
+    void OrdersOfKind(int32_t kind, bool tonic = false) {
         for (game::Drink& drink : data->AllDrinks)
-            drink.locked = drink.sipiciesID != kind;
+            drink.locked = drink.sipiciesID != kind || (kind == 2 && drink.tonic != tonic);
     }
     static constexpr engine::Vec2 kScreens[] = {
         {360, 640}, {390, 844}, {1080, 2400}, {1536, 2048}, {2160, 3840}};
@@ -164,11 +165,18 @@ TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStep) {
 }
 
 TEST_F(PresentationBar, FromDayThreeAQuickPlayerNeverSeesTheHand) {
-    data->day = 3;
-    Play(1);
-    ASSERT_EQ(services.size(), static_cast<size_t>(data->dailyCustomer));
-    for (const autoplay::ServiceRecord& s : services)
-        EXPECT_TRUE(s.hints.empty()) << autoplay::ServiceJson(s);
+    for (int32_t kind : {0, 1, 2}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        TearDown();
+        SetUp();
+        services.clear();
+        OrdersOfKind(kind, true);
+        data->day = 3;
+        Play(1);
+        ASSERT_EQ(services.size(), static_cast<size_t>(data->dailyCustomer));
+        for (const autoplay::ServiceRecord& s : services)
+            EXPECT_TRUE(s.hints.empty()) << autoplay::ServiceJson(s);
+    }
 }
 
 // Each serving sets off both bursts at their places, again for the next customer; the
@@ -284,7 +292,7 @@ TEST(PresentationAssets, EveryTutorialIdHasAHintAndEveryFrameExists) {
     engine::Node* node = engine.Instantiate(*tutorial);
     const auto* hints = node->GetComponent<TutorialCanvasContoller>();
     ASSERT_TRUE(hints);
-    ASSERT_EQ(hints->allTutorials.size(), 14u);
+    ASSERT_EQ(hints->allTutorials.size(), 16u);
     for (size_t id = 0; id < hints->allTutorials.size(); ++id) {
         const game::Tutorial& t = hints->allTutorials[id];
         SCOPED_TRACE("tutorial " + std::to_string(id));
@@ -412,7 +420,7 @@ TEST_F(PresentationBar, TheHandTypesThePriceKeyByKeyOnEveryScreen) {
 // On every portrait screen and at every station the hand touches the highlighted bottle: a
 // tap there picks it, and the hand goes with the pick.
 TEST_F(PresentationBar, TheHandPicksTheHighlightedBottleOnEveryScreen) {
-    for (int32_t kind : {0, 1})
+    for (int32_t kind : {0, 1, 2})
         for (engine::Vec2 size : kScreens) {
             SCOPED_TRACE("kind " + std::to_string(kind) + ", " +
                          std::to_string(static_cast<int>(size.x)) + "x" +
@@ -476,13 +484,50 @@ TEST_F(PresentationBar, TheHandTapsTheLemonAsItFacesThePlayerOnEveryScreen) {
     }
 }
 
-TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStepOfATwoShotDrink) {
-    OrdersOfKind(1);
-    Play(1);
-    ASSERT_EQ(services.size(), static_cast<size_t>(data->dailyCustomer));
-    for (const autoplay::ServiceRecord& s : services)
-        EXPECT_EQ(s.hints, (std::vector<int32_t>{10, 11, 0, 12, 1, 7, 8, 13}))
-            << autoplay::ServiceJson(s);
+// Every guided step of each kind of drink shows its hint, in the order of the steps.
+TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStepOfMixedDrinks) {
+    struct Case {
+        int32_t kind;
+        bool tonic;
+        std::vector<int32_t> hints;
+    };
+    for (const Case& c :
+         {Case{1, false, {10, 11, 0, 12, 1, 7, 8, 13}}, Case{2, false, {10, 11, 0, 12, 2, 5, 6}},
+          Case{2, true, {10, 11, 0, 12, 2, 5, 6, 14, 15, 9}}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.tonic ? " with tonic" : ""));
+        TearDown();
+        SetUp();
+        services.clear();
+        OrdersOfKind(c.kind, c.tonic);
+        Play(1);
+        ASSERT_EQ(services.size(), static_cast<size_t>(data->dailyCustomer));
+        for (const autoplay::ServiceRecord& s : services)
+            EXPECT_EQ(s.hints, c.hints) << autoplay::ServiceJson(s);
+    }
+}
+
+// On every portrait screen the hand touches the lit tonic bottle, a tap there picks it, and
+// the hand goes on to the tonic's tilt.
+TEST_F(PresentationBar, TheHandPicksTheTonicOnEveryScreen) {
+    for (engine::Vec2 size : kScreens) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                     std::to_string(static_cast<int>(size.y)));
+        SetScreen(size);
+        OrdersOfKind(2, true);
+        bool tilting = false;
+        Play(1, [&](std::string_view step) {
+            if (step != "pick" || TutorialCanvasContoller::Instance->tutorialID != 14) return;
+            ASSERT_TRUE(Fingertip());
+            Run(5);
+            TapTheHand();
+            EXPECT_FALSE(engine->FindNode("Canvas/BottleRaycaster")->ActiveInHierarchy());
+            WaitForHand(2);
+            EXPECT_EQ(TutorialCanvasContoller::Instance->tutorialID, 15);
+            tilting = Fingertip() && ScreenRectOf("Canvas/BottleRotator").Contains(*Fingertip());
+            throw autoplay::StopPlaying{};
+        });
+        EXPECT_TRUE(tilting);
+    }
 }
 
 // From day 3 on each key's hint waits for 5 s of hesitation, again after every key.
