@@ -1,14 +1,10 @@
-// The renderer on Mesa's software rasteriser (run under Xvfb, or anywhere EGL finds a
-// display): one 720 x 1280 frame of 300 meshes and 100 widgets, drawn to the end (glFinish).
+// The renderer on Mesa's software rasteriser, off screen (no display needed): one 720 x 1280
+// frame of 300 meshes and 100 widgets, drawn to the end.
 #include <benchmark/benchmark.h>
-
-#include <EGL/egl.h>
-#include <GLES3/gl3.h>
-
-#include <sys/resource.h>
 
 #include <string>
 
+#include "benchmarks/GlContext.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -23,35 +19,6 @@
 #include "tests/support/TempAssets.h"
 
 namespace {
-
-// An OpenGL ES 3 context on a small pbuffer; frames go to the renderer's off-screen screen.
-bool MakeContext() {
-    static bool made = [] {
-        EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
-        const EGLint config[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_ES3_BIT, EGL_NONE};
-        EGLConfig chosen;
-        EGLint count = 0;
-        if (!eglChooseConfig(display, config, &chosen, 1, &count) || count < 1) return false;
-        const EGLint size[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
-        EGLSurface surface = eglCreatePbufferSurface(display, chosen, size);
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint version[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-        EGLContext context = eglCreateContext(display, chosen, EGL_NO_CONTEXT, version);
-        return surface != EGL_NO_SURFACE && context != EGL_NO_CONTEXT &&
-               eglMakeCurrent(display, surface, surface, context);
-    }();
-    return made;
-}
-
-// Processor time of every thread of the process (the rasteriser's workers too), in ms.
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 void AddMeshes(engine::Engine& e) {
     auto& assets = e.GetAssets();
@@ -102,8 +69,8 @@ void AddWidgets(engine::Engine& e) {
 }
 
 void RenderFrame(benchmark::State& state) {
-    if (!MakeContext()) {
-        state.SkipWithError("no OpenGL ES context (run under xvfb-run)");
+    if (!MakeGlContext()) {
+        state.SkipWithError("no OpenGL ES context");
         return;
     }
     TempAssets assets;
@@ -129,11 +96,11 @@ void RenderFrame(benchmark::State& state) {
     AddMeshes(e);
     AddWidgets(e);
     renderer.RenderFrame();  // uploads meshes, bakes glyphs
-    glFinish();
+    renderer.Backend().Finish();
     double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         renderer.RenderFrame();
-        glFinish();
+        renderer.Backend().Finish();
     }
     // The work of a frame summed over all threads: the figure that does not depend on how
     // many cores are free at the time.

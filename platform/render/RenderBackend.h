@@ -37,6 +37,8 @@ public:
     // Pixels outside the image read as transparent black.
     virtual std::vector<uint8_t> ReadPixels(const OffscreenImage* source, int x, int y, int width,
                                             int height) = 0;
+    // Waits until everything handed over so far has been drawn (frame timings).
+    virtual void Finish() {}
 };
 
 // Headless: keeps what it was asked to draw, so tests can check it; images hold the

@@ -689,6 +689,10 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     m.Evict();
 }
 
+void GlBackend::Finish() {
+    glFinish();
+}
+
 std::unique_ptr<OffscreenImage> GlBackend::CreateOffscreen(int width, int height, int depthBits) {
     return std::make_unique<GlImage>(std::max(width, 1), std::max(height, 1), depthBits);
 }

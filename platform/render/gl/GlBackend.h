@@ -18,6 +18,7 @@ public:
     std::unique_ptr<OffscreenImage> CreateOffscreen(int width, int height, int depthBits) override;
     std::vector<uint8_t> ReadPixels(const OffscreenImage* source, int x, int y, int width,
                                     int height) override;
+    void Finish() override;
 
     // "OpenGL ES 3.2 Mesa ..." and the like.
     static std::string VersionString();

@@ -1,0 +1,56 @@
+// The real bar as a player's phone draws it: the scripted player plays (headless) up to a
+// step, then every frame runs and is drawn to the end through the OpenGL ES backend on
+// Mesa's software rasteriser, off screen at the given size.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "benchmarks/GlContext.h"
+#include "benchmarks/NewGame.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/GlBackend.h"
+
+namespace {
+
+void RealBarFrame(benchmark::State& state, const char* step, int width, int height) {
+    if (!MakeGlContext()) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    NewGame game;
+    engine::Engine& e = *game.engine;
+    engine::Screen::Of(e).SetSize(width, height);
+    if (!game.PlayTo(step)) {
+        state.SkipWithError("the play never reached the step");
+        return;
+    }
+    auto& renderer = e.GetService<engine::Renderer>();
+    renderer.SetBackend(std::make_unique<engine::GlBackend>(e.GetAssets().Root() / "shaders"));
+    renderer.RedirectScreen(true);
+    e.RunFrame(1.0f / 60.0f);  // uploads meshes and sprites, bakes glyphs
+    renderer.Backend().Finish();
+    double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) {
+        e.RunFrame(1.0f / 60.0f);
+        renderer.Backend().Finish();
+    }
+    // The work of a frame summed over all threads: the figure that does not depend on how
+    // many cores are free at the time.
+    state.counters["allThreadsCpuMs"] =
+        (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+}
+
+#define REAL_BAR_FRAME(step, width, height)                                          \
+    BENCHMARK_CAPTURE(RealBarFrame, step##_##width##x##height, #step, width, height) \
+        ->Unit(benchmark::kMillisecond)                                              \
+        ->UseRealTime()                                                              \
+        ->MinTime(1.0)
+REAL_BAR_FRAME(order, 720, 1280);
+REAL_BAR_FRAME(pour, 720, 1280);
+REAL_BAR_FRAME(coins, 720, 1280);
+REAL_BAR_FRAME(order, 1080, 1920);
+REAL_BAR_FRAME(pour, 1080, 1920);
+REAL_BAR_FRAME(coins, 1080, 1920);
+
+}  // namespace
