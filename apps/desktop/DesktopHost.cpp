@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/bartender/FrameStats.h"
 #include "apps/bartender/QuitSignals.h"
 #include "apps/bartender/WindowHost.h"
 #include "game/core/SaveSystem.h"
@@ -190,13 +191,16 @@ int RunWindow(const CommandLine& args) {
         pacer.Elapsed();
         // Ctrl+C or a kill closes the window the way its close button does.
         CatchQuitSignals();
+        FrameStats stats;
         while (!glfwWindowShouldClose(window.handle) && !QuitSignalled()) {
             glfwPollEvents();
             engine.RunFrame(pacer.Elapsed());
             glfwSwapBuffers(window.handle);
             pacer.Wait(engine);
+            stats.Tick();
         }
         engine.SendQuit();
+        if (args.Has("--stats")) std::printf("%s\n", stats.Report().c_str());
         glfwSetWindowUserPointer(window.handle, nullptr);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bartender: %s\n", error.what());
@@ -231,17 +235,23 @@ int RunHeadlessGl(const CommandLine& args) {
         engine.GetService<engine::Renderer>().RedirectScreen(true);
         engine.LoadSceneNow(0);
         long long written = 0;
+        FrameStats stats;
+        engine::RenderBackend& backend = engine.GetService<engine::Renderer>().Backend();
         for (long long frame = 1; frame <= frames; ++frame) {
             engine.RunFrame(1.0f / 60.0f);
+            backend.Finish();  // the frame's drawing is part of its time
+            stats.Tick();
             if (frame == frames || (every > 0 && frame % every == 0)) {
                 if (!WriteShot(engine, *shots, frame)) return 1;
                 ++written;
+                stats.Skip();  // writing the picture is no frame's time
             }
             glfwSwapBuffers(window.handle);
         }
         engine.SendQuit();
         std::printf("{\"scene\":%d,\"frames\":%lld,\"shots\":%lld}\n", engine.SceneIndex(), frames,
                     written);
+        if (args.Has("--stats")) std::printf("%s\n", stats.Report().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bartender: %s\n", error.what());
         return 1;

@@ -112,10 +112,12 @@ EM_JS(void, OfferDownload, (const char* name, const unsigned char* bytes, int si
 });
 
 // What the page (and the browser test) can see of the running game.
-EM_JS(void, ReportFrame, (int frames, int pointerDowns), {
+EM_JS(void, ReportFrame, (int frames, int pointerDowns, int scene), {
     Module.bartender.frames = frames;
     Module.bartender.pointerDowns = pointerDowns;
     if (frames == 1 && Module.onFirstFrame) Module.onFirstFrame();
+    if (scene == 1 && !Module.bartender.barFrameAt) Module.bartender.barFrameAt = performance.now();
+    if (Module.onFrame) Module.onFrame();
 });
 
 EM_JS(void, ReportError, (const char* message), {
@@ -279,6 +281,7 @@ void Frame() {
     double now = emscripten_get_now();
     float seconds = static_cast<float>((now - g_game.lastMs) / 1000.0);
     g_game.lastMs = now;
+    int drawn = g_game.engine->SceneIndex();  // a scene loaded in the frame shows in the next
     try {
         g_game.engine->RunFrame(seconds);
     } catch (const std::exception& error) {
@@ -286,7 +289,7 @@ void Frame() {
         emscripten_cancel_main_loop();
         return;
     }
-    ReportFrame(++g_game.frames, g_game.pointerDowns);
+    ReportFrame(++g_game.frames, g_game.pointerDowns, drawn);
 }
 
 }  // namespace
