@@ -52,5 +52,6 @@ REAL_BAR_FRAME(coins, 720, 1280);
 REAL_BAR_FRAME(order, 1080, 1920);
 REAL_BAR_FRAME(pour, 1080, 1920);
 REAL_BAR_FRAME(coins, 1080, 1920);
+REAL_BAR_FRAME(order, 180, 320);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Static file server for the browser build: `node scripts/serve.mjs DIR [--port N] [--host H]`.
-// Serves .wasm as application/wasm and gzips when the client accepts it. Port 0 picks a
-// free port; the first line printed is always "Serving DIR at http://localhost:PORT/".
+// Serves .wasm as application/wasm. To a client that accepts them it sends the files the
+// build precompressed beside each file (FILE.br, FILE.gz, when not older than FILE), else
+// gzips on the fly. Port 0 picks a free port; the first line printed is always
+// "Serving DIR at http://localhost:PORT/".
 import { createServer } from 'node:http';
 import { networkInterfaces } from 'node:os';
 import { readFile, stat } from 'node:fs/promises';
@@ -63,14 +65,39 @@ async function FindFile(file) {
   return FindFile(join(file, 'index.html'));
 }
 
-async function Body(file, info, wantsGzip) {
-  if (!wantsGzip || !COMPRESSIBLE.has(extname(file))) return { body: await readFile(file), gzip: false };
+// The encodings the client accepts, best first ("br", "gzip"); q=0 refuses one.
+function Accepted(header) {
+  const accepted = new Set();
+  for (const part of (header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => /^\s*q=([\d.]+)\s*$/.exec(p)).find(Boolean);
+    if (!q || Number(q[1]) > 0) accepted.add(name.trim());
+  }
+  return ['br', 'gzip'].filter((name) => accepted.has(name));
+}
+
+const SUFFIXES = { br: '.br', gzip: '.gz' };
+
+async function Precompressed(file, info, encoding) {
+  const packed = file + SUFFIXES[encoding];
+  const packedInfo = await stat(packed).catch(() => null);
+  if (packedInfo === null || !packedInfo.isFile() || packedInfo.mtimeMs < info.mtimeMs) return null;
+  return readFile(packed);
+}
+
+async function Body(file, info, encodings) {
+  if (!COMPRESSIBLE.has(extname(file))) return { body: await readFile(file), encoding: null };
+  for (const encoding of encodings) {
+    const body = await Precompressed(file, info, encoding);
+    if (body !== null) return { body, encoding };
+  }
+  if (!encodings.includes('gzip')) return { body: await readFile(file), encoding: null };
   const key = `${info.size}:${info.mtimeMs}`;
   const cached = gzipCache.get(file);
-  if (cached && cached.key === key) return { body: cached.body, gzip: true };
+  if (cached && cached.key === key) return { body: cached.body, encoding: 'gzip' };
   const body = gzipSync(await readFile(file));
   gzipCache.set(file, { key, body });
-  return { body, gzip: true };
+  return { body, encoding: 'gzip' };
 }
 
 async function Handle(root, request, response) {
@@ -84,15 +111,14 @@ async function Handle(root, request, response) {
     response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
     return;
   }
-  const wantsGzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
-  const { body, gzip } = await Body(found.file, found.info, wantsGzip);
+  const { body, encoding } = await Body(found.file, found.info, Accepted(request.headers['accept-encoding']));
   const headers = {
     'Content-Type': TYPES[extname(found.file)] || 'application/octet-stream',
     'Content-Length': body.length,
     'Cache-Control': 'no-cache',
     Vary: 'Accept-Encoding',
   };
-  if (gzip) headers['Content-Encoding'] = 'gzip';
+  if (encoding) headers['Content-Encoding'] = encoding;
   response.writeHead(200, headers);
   response.end(request.method === 'HEAD' ? undefined : body);
 }

@@ -140,7 +140,7 @@ for package in cmake ninja-build g++ libgtest-dev nlohmann-json3-dev libstb-dev 
 done
 Check "fresh play asks for nothing of the other groups" "" \
   "$(Both "${FRESH[play]}" "emscripten nodejs npm libbenchmark-dev xvfb chromium")"
-Check "fresh web: play's packages, Emscripten and Node.js" "emscripten nodejs" "$(Minus "${FRESH[web]}" "${FRESH[play]}")"
+Check "fresh web: play's packages, Emscripten, fonttools and Node.js" "emscripten fonttools nodejs" "$(Minus "${FRESH[web]}" "${FRESH[play]}")"
 Check "fresh bench: play's packages and Google Benchmark" "libbenchmark-dev" "$(Minus "${FRESH[bench]}" "${FRESH[play]}")"
 Check "fresh test: everything web and bench ask for" "" "$(Minus "${FRESH[web]} ${FRESH[bench]}" "${FRESH[test]}")"
 for package in npm xvfb chromium mono-mcs mono-runtime clang-14; do

@@ -3,12 +3,12 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { gunzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
 const SERVER = new URL('../../scripts/serve.mjs', import.meta.url).pathname;
 const top = mkdtempSync(join(tmpdir(), 'serve-test-'));
@@ -34,6 +34,12 @@ before(async () => {
   writeFileSync(join(root, 'index.html'), '<!doctype html><title>bar</title>');
   writeFileSync(join(root, 'bartender.wasm'), wasm);
   writeFileSync(join(root, 'assets', 'index.html'), 'nested');
+  // The build's precompressed copies; the script's are older than the script itself.
+  writeFileSync(join(root, 'bartender.wasm.br'), brotliCompressSync(wasm));
+  writeFileSync(join(root, 'bartender.wasm.gz'), gzipSync(wasm));
+  writeFileSync(join(root, 'game.js'), 'var game = 2;'.repeat(100));
+  writeFileSync(join(root, 'game.js.br'), brotliCompressSync('var game = 1;'.repeat(100)));
+  utimesSync(join(root, 'game.js.br'), new Date(1000), new Date(1000));
   writeFileSync(join(top, 'secret.txt'), 'outside the served folder');
   server = spawn(process.execPath, [SERVER, root, '--port', '0', '--host', '127.0.0.1'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [line] = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next().then((r) => [r.value]);
@@ -65,6 +71,25 @@ test('gzips only for clients that accept it', async () => {
   assert.equal(zipped.headers['content-encoding'], 'gzip');
   assert.ok(zipped.body.length < wasm.length);
   assert.deepEqual(gunzipSync(zipped.body), wasm);
+});
+
+test('sends the precompressed copy the client accepts, never a stale one', async () => {
+  const cases = [
+    ['gzip, deflate, br', 'br', brotliDecompressSync],
+    ['br;q=1.0, gzip;q=0.8', 'br', brotliDecompressSync],
+    ['gzip', 'gzip', gunzipSync],
+    ['br;q=0, gzip', 'gzip', gunzipSync],
+    ['identity', undefined, (body) => body],
+  ];
+  for (const [accept, encoding, decode] of cases) {
+    const res = await Get('/bartender.wasm', { headers: { 'Accept-Encoding': accept } });
+    assert.equal(res.headers['content-encoding'], encoding, accept);
+    assert.equal(res.headers.vary, 'Accept-Encoding', accept);
+    assert.deepEqual(decode(res.body), wasm, accept);
+  }
+  const stale = await Get('/game.js', { headers: { 'Accept-Encoding': 'br, gzip' } });
+  assert.equal(stale.headers['content-encoding'], 'gzip');
+  assert.equal(gunzipSync(stale.body).toString(), 'var game = 2;'.repeat(100));
 });
 
 test('never serves a file outside the folder', async () => {
