@@ -1,9 +1,11 @@
 // The real bar as a player's phone draws it: the scripted player plays (headless) up to a
 // step, then every frame runs and is drawn to the end through the OpenGL ES backend on
-// Mesa's software rasteriser, off screen at the given size.
+// Mesa's software rasteriser, off screen at the given size: every pixel of the scene
+// ("full"), or the scene within the budget a phone of that pixel ratio gives it ("phone").
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "benchmarks/GlContext.h"
 #include "benchmarks/NewGame.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-void RealBarFrame(benchmark::State& state, const char* step, int width, int height) {
+void RealBarFrame(benchmark::State& state, const char* step, int width, int height,
+                  int pixelRatio) {
     if (!MakeGlContext()) {
         state.SkipWithError("no OpenGL ES context");
         return;
@@ -28,6 +31,9 @@ void RealBarFrame(benchmark::State& state, const char* step, int width, int heig
     auto& renderer = e.GetService<engine::Renderer>();
     renderer.SetBackend(std::make_unique<engine::GlBackend>(e.GetAssets().Root() / "shaders"));
     renderer.RedirectScreen(true);
+    if (pixelRatio > 0)
+        renderer.Resolution().SetBudget(
+            engine::SceneResolution::PhoneBudget(width / pixelRatio, height / pixelRatio));
     e.RunFrame(1.0f / 60.0f);  // uploads meshes and sprites, bakes glyphs
     renderer.Backend().Finish();
     double cpuBefore = ProcessCpuMs();
@@ -39,19 +45,28 @@ void RealBarFrame(benchmark::State& state, const char* step, int width, int heig
     // many cores are free at the time.
     state.counters["allThreadsCpuMs"] =
         (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+    int sceneWidth = 0, sceneHeight = 0;
+    renderer.Resolution().SceneSize(width, height, sceneWidth, sceneHeight);
+    state.SetLabel("scene " + std::to_string(sceneWidth) + "x" + std::to_string(sceneHeight));
 }
 
-#define REAL_BAR_FRAME(step, width, height)                                          \
-    BENCHMARK_CAPTURE(RealBarFrame, step##_##width##x##height, #step, width, height) \
-        ->Unit(benchmark::kMillisecond)                                              \
-        ->UseRealTime()                                                              \
+#define REAL_BAR_FRAME(step, width, height, look, ratio)                                      \
+    BENCHMARK_CAPTURE(RealBarFrame, step##_##width##x##height##_##look, #step, width, height, \
+                      ratio)                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                       \
+        ->UseRealTime()                                                                       \
         ->MinTime(1.0)
-REAL_BAR_FRAME(order, 720, 1280);
-REAL_BAR_FRAME(pour, 720, 1280);
-REAL_BAR_FRAME(coins, 720, 1280);
-REAL_BAR_FRAME(order, 1080, 1920);
-REAL_BAR_FRAME(pour, 1080, 1920);
-REAL_BAR_FRAME(coins, 1080, 1920);
-REAL_BAR_FRAME(order, 180, 320);
+REAL_BAR_FRAME(order, 720, 1280, full, 0);
+REAL_BAR_FRAME(pour, 720, 1280, full, 0);
+REAL_BAR_FRAME(coins, 720, 1280, full, 0);
+REAL_BAR_FRAME(order, 1080, 1920, full, 0);
+REAL_BAR_FRAME(pour, 1080, 1920, full, 0);
+REAL_BAR_FRAME(coins, 1080, 1920, full, 0);
+REAL_BAR_FRAME(order, 720, 1280, phone, 2);
+REAL_BAR_FRAME(pour, 720, 1280, phone, 2);
+REAL_BAR_FRAME(coins, 720, 1280, phone, 2);
+REAL_BAR_FRAME(order, 1080, 1920, phone, 3);
+REAL_BAR_FRAME(pour, 1080, 1920, phone, 3);
+REAL_BAR_FRAME(coins, 1080, 1920, phone, 3);
 
 }  // namespace

@@ -80,10 +80,19 @@ engine::Vec2 PointerPosition(GLFWwindow* window, double x, double y) {
     return {static_cast<float>(x) * sx, static_cast<float>(fh) - static_cast<float>(y) * sy};
 }
 
+// The window's points stand for a phone's CSS pixels: the scene's pixel budget follows them.
+void FitScreen(engine::Engine& engine, GLFWwindow* window) {
+    int w = 0, h = 0, fw = 0, fh = 0;
+    glfwGetWindowSize(window, &w, &h);
+    glfwGetFramebufferSize(window, &fw, &fh);
+    engine::Screen::Of(engine).SetSize(fw, fh);
+    engine.GetService<engine::Renderer>().Resolution().SetBudget(
+        engine::SceneResolution::PhoneBudget(w, h));
+}
+
 void InstallCallbacks(GLFWwindow* window) {
-    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
-        engine::Screen::Of(*SessionOf(w).engine).SetSize(width, height);
-    });
+    glfwSetFramebufferSizeCallback(
+        window, [](GLFWwindow* w, int, int) { FitScreen(*SessionOf(w).engine, w); });
     glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
         engine::Input::Of(*SessionOf(w).engine)
             .InjectPointerMove(engine::kMousePointer, PointerPosition(w, x, y));
@@ -186,6 +195,7 @@ int RunWindow(const CommandLine& args) {
         glfwSetWindowUserPointer(window.handle, &session);
         InstallCallbacks(window.handle);
         InstallRenderer(engine, window.handle);
+        FitScreen(engine, window.handle);
         engine.LoadSceneNow(0);
         FramePacer pacer;
         pacer.Elapsed();

@@ -141,14 +141,18 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// The canvas fills the page; its drawing buffer matches the device's pixels.
+// The canvas fills the page; its drawing buffer matches the device's pixels, for a sharp
+// interface. The 3D scene keeps to a budget of pixels set by the CSS size.
 void FitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     double ratio = emscripten_get_device_pixel_ratio();
     int width = static_cast<int>(cssWidth * ratio), height = static_cast<int>(cssHeight * ratio);
     emscripten_set_canvas_element_size(kCanvas, width, height);
-    if (g_game.engine) engine::Screen::Of(*g_game.engine).SetSize(width, height);
+    if (!g_game.engine) return;
+    engine::Screen::Of(*g_game.engine).SetSize(width, height);
+    g_game.engine->GetService<engine::Renderer>().Resolution().SetBudget(
+        engine::SceneResolution::PhoneBudget(cssWidth, cssHeight));
 }
 
 // Touch and mouse positions are CSS pixels from the canvas's top-left; ours are drawing

@@ -54,6 +54,9 @@ struct CameraView {
 // view may shade one in view).
 struct FrameList {
     int width = 0, height = 0;
+    // The 3D scene is drawn at this size and scaled up to width x height; the interface is
+    // drawn at width x height.
+    int sceneWidth = 0, sceneHeight = 0;
     float time = 0;
     CameraView camera;
     LightSetup light;

@@ -78,6 +78,7 @@ CameraView Renderer::ViewOf(const Camera& camera) {
 }
 
 void Renderer::RenderFrame() {
+    m_resolution.Observe(m_engine.Clock().FrameTime());
     const Camera* last = nullptr;
     for (const Camera* camera : Camera::All(m_engine))
         if (!camera->targetTexture) last = camera;
@@ -137,11 +138,13 @@ std::vector<uint8_t> Renderer::ReadScreenPixels() {
 }
 
 void Renderer::RenderView(const CameraView& view, OffscreenImage* target, bool withUi) {
+    const bool toScreen = !target;
     if (!target) target = ScreenImage();
     const Screen& screen = Screen::Of(m_engine);
     int w = target ? target->Width() : screen.Width();
     int h = target ? target->Height() : screen.Height();
     FrameList frame = BuildFrame(view, w, h);
+    if (toScreen) m_resolution.SceneSize(w, h, frame.sceneWidth, frame.sceneHeight);
     if (withUi) {
         PaintUi(w, h);
         frame.ui = &m_ui;
@@ -182,8 +185,8 @@ LightSetup Renderer::GatherLights() {
 
 FrameList Renderer::BuildFrame(const CameraView& view, int width, int height) {
     FrameList frame;
-    frame.width = width;
-    frame.height = height;
+    frame.width = frame.sceneWidth = width;
+    frame.height = frame.sceneHeight = height;
     frame.time = m_engine.Clock().Time();
     frame.camera = view;
     frame.light = GatherLights();

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameList.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/SceneResolution.h"
 #include "platform/render/UiDrawList.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ public:
     RenderTarget* GetTemporary(int width, int height, int depthBits);
     void ReleaseTemporary(RenderTarget* target);
     size_t TemporaryCount() const { return m_temporaries.size(); }
+    // The pixels the screen's 3D scene is drawn with (hosts set its budget).
+    SceneResolution& Resolution() { return m_resolution; }
     // Draws what would go onto the screen into an off-screen image of the screen's size
     // instead (headless rendering and tests, where no window shows it).
     void RedirectScreen(bool offscreen);
@@ -68,6 +71,7 @@ private:
     UiDrawList m_ui;
     std::unique_ptr<class CanvasPainter> m_canvases;
     std::vector<Temporary> m_temporaries;
+    SceneResolution m_resolution;
     bool m_redirected = false;
     std::unique_ptr<OffscreenImage> m_screenImage;
 };

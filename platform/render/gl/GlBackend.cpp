@@ -231,7 +231,9 @@ struct GlBackend::Impl {
     std::vector<ParticleVertex> particleVertices;
     std::vector<uint32_t> uiIndices;  // the interface's triangles, grouped by texture
     std::vector<UiBatch> uiBatches;
+    std::unique_ptr<GlImage> sceneImage;  // the screen's scene below the screen's resolution
 
+    GLuint SceneTarget(int width, int height);
     void CreatePrograms(const std::filesystem::path& folder);
     void CreateTargets();
     void CreateDynamicBuffers();
@@ -276,6 +278,14 @@ void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
     uiSprite = ui("");
     uiFont = ui("#define FONT\n");
     uiPlain = ui("#define PLAIN\n");
+}
+
+GLuint GlBackend::Impl::SceneTarget(int width, int height) {
+    if (!sceneImage || sceneImage->Width() != width || sceneImage->Height() != height) {
+        sceneImage.reset();
+        sceneImage = std::make_unique<GlImage>(width, height, 24);
+    }
+    return sceneImage->fbo;
 }
 
 void GlBackend::Impl::CreateTargets() {
@@ -657,8 +667,12 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         m.screenWidth = f.width;
         m.screenHeight = f.height;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, image ? image->fbo : 0);
-    glViewport(0, 0, f.width, f.height);
+    const GLuint targetFbo = image ? image->fbo : 0;
+    const int sceneWidth = f.sceneWidth > 0 ? std::min(f.sceneWidth, f.width) : f.width;
+    const int sceneHeight = f.sceneHeight > 0 ? std::min(f.sceneHeight, f.height) : f.height;
+    const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
     glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b,
                  f.camera.background.a);
@@ -683,6 +697,13 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glDepthMask(GL_FALSE);
     m.DrawMeshes(f, f.transparent, shadows, lightViewProjection);
     m.DrawParticles(f);
+    if (scaled) {  // the scene up to the screen's size; the interface then at full resolution
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, f.width, f.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+        glViewport(0, 0, f.width, f.height);
+    }
     m.DrawUi(f);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -149,6 +149,31 @@ TEST_F(GlSceneTest, LabelIsDrawnInItsRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+// Under a pixel budget the scene is drawn smaller and scaled up (its edges soften), while the
+// interface is drawn afterwards at the screen's resolution, as sharp as without a budget.
+TEST_F(GlSceneTest, SceneUnderABudgetIsScaledUpAndTheInterfaceStaysSharp) {
+    const std::vector<uint8_t> full = pixels;
+    renderer->Resolution().SetBudget(kWidth * kHeight / 4);
+    engine->RunFrame(1.0f / 60);
+    pixels = renderer->ReadScreenPixels();
+    ASSERT_EQ(pixels.size(), full.size());
+    engine::Rect label =
+        engine->FindNode("Canvas/Label")->GetComponent<engine::RectTransform>()->ScreenRect();
+    int sceneChanged = 0, labelChanged = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+            bool changed = std::abs(pixels[i] - full[i]) > 3 ||
+                           std::abs(pixels[i + 1] - full[i + 1]) > 3 ||
+                           std::abs(pixels[i + 2] - full[i + 2]) > 3;
+            bool inLabel = label.Contains({static_cast<float>(x), static_cast<float>(y)});
+            (inLabel ? labelChanged : sceneChanged) += changed ? 1 : 0;
+        }
+    EXPECT_GT(sceneChanged, 50);
+    EXPECT_EQ(labelChanged, 0);
+    EXPECT_GT(AtWorld({-0.7f, 1, -0.3f}).r, 0.3f);  // the box is still there
+}
+
 TEST_F(GlSceneTest, OffscreenImageReadsBackAtItsSize) {
     engine::Camera* camera = engine::Camera::Main(*engine);
     engine::RenderTarget* target = renderer->GetTemporary(200, 100, 16);
