@@ -34,7 +34,10 @@ void RealBarFrame(benchmark::State& state, const char* step, int width, int heig
     if (pixelRatio > 0)
         renderer.Resolution().SetBudget(
             engine::SceneResolution::PhoneBudget(width / pixelRatio, height / pixelRatio));
-    e.RunFrame(1.0f / 60.0f);  // uploads meshes and sprites, bakes glyphs
+    // A second of play first: meshes and sprites uploaded, glyphs baked, the shadows of what
+    // stands still drawn, as in a player's frame at that step.
+    for (int i = 0; i < 60; ++i)
+        e.RunFrame(1.0f / 60.0f);
     renderer.Backend().Finish();
     double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {

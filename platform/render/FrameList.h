@@ -12,6 +12,7 @@ class Sprite;
 class UiDrawList;
 
 struct MeshDraw {
+    const void* source;  // the renderer drawn, which stays the same from frame to frame
     const Mesh* mesh;
     Mat4 world;
     const Material* material;

@@ -37,7 +37,8 @@ MeshDraw DrawOf(const MeshRenderer& renderer, const Mat4& view) {
     const Mesh& mesh = renderer.GetMesh();
     const Mat4& world = node.WorldMatrix();
     Vec4 cut = CutPlane(renderer.masker);
-    return {&mesh,
+    return {&renderer,
+            &mesh,
             world,
             &renderer.GetMaterial(),
             cut,

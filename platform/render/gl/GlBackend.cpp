@@ -17,6 +17,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ShadowCasters.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/UiDrawList.h"
@@ -216,7 +217,8 @@ struct GlBackend::Impl {
     UiProgram uiSprite, uiFont, uiPlain;
 
     GLuint shadowFbo = 0, shadowTexture = 0;
-    GLuint dummyShadow = 0;  // bound when there is no shadow map this frame
+    GLuint settledFbo = 0, settledTexture = 0;  // the depth of the casters at rest
+    GLuint dummyShadow = 0;                     // bound when there is no shadow map this frame
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     GLuint particleVao = 0, particleVbo = 0;
 
@@ -245,9 +247,9 @@ struct GlBackend::Impl {
     void Submitted(GLsizei indexCount);
     void Kick();
 
-    bool DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
-    bool ShadowsUnchanged(const FrameList& frame, const Mat4& lightViewProjection);
-    std::vector<uint32_t> shadowKey;  // what the shadow map was last drawn from
+    GLuint DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
+    void DrawCasters(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection);
+    ShadowCasters shadowCasters;
     void DrawMeshes(const FrameList& frame, const std::vector<MeshDraw>& draws, bool shadows,
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
@@ -301,14 +303,19 @@ void GlBackend::Impl::CreateTargets() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     };
+    auto depthTarget = [](GLuint& fbo, GLuint texture) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    };
     depthTexture(shadowTexture, kShadowSize);
+    depthTexture(settledTexture, kShadowSize);
     depthTexture(dummyShadow, 1);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    depthTarget(shadowFbo, shadowTexture);
+    depthTarget(settledFbo, settledTexture);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -464,53 +471,48 @@ void GlBackend::Impl::Evict() {
         }
 }
 
-// The shadow map only changes with its casters and the light: while nothing of them moves
-// (most of the bar, most of the time) the last one serves again.
-bool GlBackend::Impl::ShadowsUnchanged(const FrameList& f, const Mat4& lightViewProjection) {
-    std::vector<uint32_t> key;
-    key.reserve(16 + f.shadowCasters.size() * 18);
-    auto add = [&key](const Mat4& m) {
-        for (float v : m.m) {
-            uint32_t bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            key.push_back(bits);
-        }
-    };
-    add(lightViewProjection);
-    for (const MeshDraw& d : f.shadowCasters) {
-        key.push_back(static_cast<uint32_t>(d.mesh->id));
-        key.push_back(static_cast<uint32_t>(d.mesh->id >> 32));
-        add(d.world);
-    }
-    if (key == shadowKey) return true;
-    shadowKey = std::move(key);
-    return false;
-}
-
-// Renders the shadow casters' depth from the key light, fitted around what the camera sees.
-bool GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
-    if (!f.light.shadows || f.shadowCasters.empty()) return false;
-    std::optional<Mat4> fitted = FitShadowMap(f);
-    if (!fitted) return false;
-    lightViewProjection = *fitted;
-    if (ShadowsUnchanged(f, lightViewProjection)) return true;
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
+                                  const Mat4& lightViewProjection) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadowProgram);
     SetMatrix(shadowLightViewProjection, lightViewProjection);
-    for (const MeshDraw& d : f.shadowCasters) {
-        if (!BoxMayShow(d, lightViewProjection)) continue;  // outside the fitted map
-        const GpuMesh& gpu = Upload(*d.mesh);
-        SetMatrix(shadowModel, d.world);
+    for (const MeshDraw* d : casters) {
+        if (!BoxMayShow(*d, lightViewProjection)) continue;  // outside the fitted map
+        const GpuMesh& gpu = Upload(*d->mesh);
+        SetMatrix(shadowModel, d->world);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
+}
+
+// Renders the shadow casters' depth from the key light, fitted around what the camera sees,
+// and gives the map to sample (0: no shadows). The settled casters' depth is drawn once into
+// its own map and kept; while only a few things move, each frame copies it and draws just
+// those on top. While nothing moves, the last map serves again.
+GLuint GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
+    if (!f.light.shadows || f.shadowCasters.empty()) return 0;
+    std::optional<Mat4> fitted = FitShadowMap(f);
+    if (!fitted) return 0;
+    lightViewProjection = *fitted;
+    shadowCasters.Update(f.shadowCasters, lightViewProjection);
+    if (shadowCasters.SettledChanged()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, settledFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(shadowCasters.Settled(), lightViewProjection);
+    }
+    if (shadowCasters.Moving().empty()) return settledTexture;
+    if (!shadowCasters.AnythingChanged()) return shadowTexture;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    DrawCasters(shadowCasters.Moving(), lightViewProjection);
+    return shadowTexture;
 }
 
 void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>& draws,
@@ -643,6 +645,8 @@ GlBackend::~GlBackend() {
     if (m.kicked) glDeleteSync(m.kicked);
     glDeleteFramebuffers(1, &m.shadowFbo);
     glDeleteTextures(1, &m.shadowTexture);
+    glDeleteFramebuffers(1, &m.settledFbo);
+    glDeleteTextures(1, &m.settledTexture);
     glDeleteTextures(1, &m.dummyShadow);
     glDeleteVertexArrays(1, &m.uiVao);
     glDeleteVertexArrays(1, &m.particleVao);
@@ -660,7 +664,8 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     Impl& m = *m_impl;
     ++m.frame;
     Mat4 lightViewProjection = Mat4::Identity();
-    bool shadows = m.DrawShadows(f, lightViewProjection);
+    GLuint shadowMap = m.DrawShadows(f, lightViewProjection);
+    bool shadows = shadowMap != 0;
 
     auto* image = dynamic_cast<GlImage*>(target);
     if (!image) {
@@ -678,7 +683,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
                  f.camera.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? m.shadowTexture : m.dummyShadow);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
 
     // Opaque: depth on, back faces culled. Our triangles wind clockwise on the screen.
     glEnable(GL_DEPTH_TEST);

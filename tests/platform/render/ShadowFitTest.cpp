@@ -21,9 +21,13 @@ protected:
     }
 
     MeshDraw Draw(Vec3 position, float size) const {
-        return {&box,    Mat4::Trs(position, {0, 0, 0, 1}, {size, size, size}),
-                nullptr, {0, 0, 0, std::numeric_limits<float>::infinity()},
-                true,    position.z};
+        return {this,
+                &box,
+                Mat4::Trs(position, {0, 0, 0, 1}, {size, size, size}),
+                nullptr,
+                {0, 0, 0, std::numeric_limits<float>::infinity()},
+                true,
+                position.z};
     }
     void AddSeen(Vec3 position, float size) {
         frame.opaque.push_back(Draw(position, size));
