@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -188,6 +189,28 @@ Mesh Sphere(int segments) {
     return Capsule(1, segments);
 }
 
+Mesh Glow(float middleRadius, int segments) {
+    segments = AtLeast(segments, 3);
+    float middle = std::clamp(middleRadius, 0.0f, 0.5f);
+    Mesh mesh;
+    uint32_t centre = AddVertex(mesh, {0, 0, 0}, {0, 1, 0}, {0.5f, 0.5f});
+    for (float r : {middle, 0.5f})
+        for (int j = 0; j <= segments; ++j) {
+            float a = 2 * kPi * j / segments;
+            uint32_t v = AddVertex(mesh, {r * std::cos(a), 0, r * std::sin(a)}, {0, 1, 0},
+                                   {0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
+            if (r == 0.5f) mesh.vertices[v].color.a = 0;  // the rim fades out
+        }
+    for (int j = 0; j < segments; ++j) {
+        uint32_t inner = centre + 1 + static_cast<uint32_t>(j);
+        uint32_t outer = inner + static_cast<uint32_t>(segments + 1);
+        AddTriangle(mesh, centre, inner, inner + 1);
+        AddQuad(mesh, inner, outer, outer + 1, inner + 1);
+    }
+    mesh.ComputeBounds();
+    return mesh;
+}
+
 Mesh Capsule(float height, int segments) {
     segments = AtLeast(segments, 4);
     int half = AtLeast(segments / 4, 2);  // rows per hemisphere
@@ -254,6 +277,8 @@ Mesh BuildPrimitive(const Primitive& part) {
             return shapes::Capsule(part.height, part.segments);
         case PrimitiveShape::Torus:
             return shapes::Torus(part.radius, part.segments);
+        case PrimitiveShape::Glow:
+            return shapes::Glow(part.radius, part.segments);
     }
     return shapes::Box();
 }
@@ -285,14 +310,14 @@ void FieldCodec<PrimitiveShape>::Read(const nlohmann::json& j, PrimitiveShape& v
         {"box", PrimitiveShape::Box},           {"roundedBox", PrimitiveShape::RoundedBox},
         {"cylinder", PrimitiveShape::Cylinder}, {"cone", PrimitiveShape::Cone},
         {"sphere", PrimitiveShape::Sphere},     {"capsule", PrimitiveShape::Capsule},
-        {"torus", PrimitiveShape::Torus}};
+        {"torus", PrimitiveShape::Torus},       {"glow", PrimitiveShape::Glow}};
     if (j.is_string())
         for (const auto& [name, shape] : kNames)
             if (j.get<std::string>() == name) {
                 v = shape;
                 return;
             }
-    ctx.Fail("expected a shape: box, roundedBox, cylinder, cone, sphere, capsule or torus");
+    ctx.Fail("expected a shape: box, roundedBox, cylinder, cone, sphere, capsule, torus or glow");
 }
 
 std::unique_ptr<Model> Model::LoadAsset(const nlohmann::json& json, LoadContext& ctx) {

@@ -35,18 +35,20 @@ struct Mesh {
     Vec3 Center() const { return (boundsMin + boundsMax) * 0.5f; }
 };
 
-enum class PrimitiveShape { Box, RoundedBox, Cylinder, Cone, Sphere, Capsule, Torus };
+enum class PrimitiveShape { Box, RoundedBox, Cylinder, Cone, Sphere, Capsule, Torus, Glow };
 
 // One authored part of a model. Every shape fits the unit box [-0.5, 0.5]^3 before its
 // placement, except the capsule (height `height`, default 2) and the torus (ring radius 0.5
-// plus the tube).
+// plus the tube). A glow is a flat disc (y 0, radius 0.5) of the part's colour, at full
+// strength out to `radius` and fading to nothing at its rim: a soft pool of light in one
+// layer, where a stack of fainter discs would blend each pixel many times.
 struct Primitive {
     PrimitiveShape shape = PrimitiveShape::Box;
     Vec3 position{0, 0, 0};
     Quat rotation{0, 0, 0, 1};
     Vec3 scale{1, 1, 1};
     Rgba color{1, 1, 1, 1};
-    float radius = 0.1f;     // rounded box corners, torus tube
+    float radius = 0.1f;     // rounded box corners, torus tube, a glow's full-strength middle
     float topRadius = 0.5f;  // cylinder top (a tapered glass); the cone's is 0
     float height = 2.0f;     // capsule
     int32_t segments = 16;   // around the shape; a phone-sized prop needs few
@@ -67,6 +69,7 @@ Mesh Cylinder(float bottomRadius, float topRadius, int segments);
 Mesh Sphere(int segments);
 Mesh Capsule(float height, int segments);
 Mesh Torus(float tubeRadius, int segments);
+Mesh Glow(float middleRadius, int segments);
 }  // namespace shapes
 
 // One primitive placed and tinted; parts combined into one mesh.

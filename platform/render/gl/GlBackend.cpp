@@ -66,10 +66,13 @@ GLuint Compile(GLenum type, const std::string& source, const std::string& name) 
     return shader;
 }
 
-// Compiles <folder>/<name>.vert and .frag with the defines in front.
+// Compiles <folder>/<name>.vert and .frag with the defines in front, and <name>.glsl, where
+// there is one, in front of both (what the two stages share).
 GLuint LoadProgram(const std::filesystem::path& folder, const std::string& name,
                    const std::string& defines) {
     std::string header = "#version 300 es\n" + defines;
+    const std::filesystem::path shared = folder / (name + ".glsl");
+    if (std::ifstream(shared, std::ios::binary)) header += ReadText(shared);
     GLuint vs =
         Compile(GL_VERTEX_SHADER, header + ReadText(folder / (name + ".vert")), name + ".vert");
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + ReadText(folder / (name + ".frag")),

@@ -70,6 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"torus", PrimitiveShape::Torus, {0.5f, 0.15f, 0.5f}}),
     [](const auto& shape) { return std::string(shape.param.name); });
 
+// A glow is one flat layer facing up: full strength out to its middle, none at its rim.
+TEST(GlowTest, FadesFromItsMiddleToNothingAtTheRim) {
+    Mesh mesh = engine::shapes::Glow(0.2f, 24);
+    ExpectOutwardFaces(mesh, {0, -1, 0});
+    EXPECT_NEAR(mesh.boundsMax.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(mesh.boundsMax.y - mesh.boundsMin.y, 0, 1e-6f);
+    for (const auto& v : mesh.vertices) {
+        float r = engine::Length(v.position);
+        EXPECT_FLOAT_EQ(v.color.a, r > 0.3f ? 0.0f : 1.0f) << r;
+        EXPECT_TRUE(r < 0.201f || r > 0.499f) << r;
+    }
+}
+
 TEST(ModelTest, PartsArePlacedTintedAndMirroredPartsStayOutward) {
     Primitive left, right;
     left.position = {-2, 0, 0};
