@@ -194,6 +194,7 @@ const std::vector<Component*>& Engine::LiveOrder() {
             stack.push_back(it->get());
     }
     m_treeDirty = false;
+    ++m_orderVersion;
     return m_order;
 }
 

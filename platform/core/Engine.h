@@ -85,6 +85,12 @@ public:
     // step if it has not had it (that step may deactivate it). Every fixed-step, pointer and
     // per-frame call goes through here, so none reaches a component before that step.
     bool ReadyForCall(Component& component);
+    // Changes whenever the live components do (one comes, goes, is enabled or disabled), so
+    // lists drawn from LiveOrder() need rebuilding only then.
+    uint64_t LiveOrderVersion() {
+        LiveOrder();
+        return m_orderVersion;
+    }
     void MarkTreeChanged() { m_treeDirty = true; }
 
 private:
@@ -111,6 +117,7 @@ private:
     int m_pendingScene = -1;
     bool m_treeDirty = true;
     std::vector<Component*> m_order;
+    uint64_t m_orderVersion = 0;
     std::map<FramePhase, std::vector<std::function<void()>>> m_hooks;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> m_services;
 };

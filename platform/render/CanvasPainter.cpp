@@ -56,10 +56,10 @@ bool CanvasBefore(const Canvas* a, const Canvas* b) {
 CanvasPainter::CanvasPainter(Engine& engine) : m_engine(engine) {}
 
 void CanvasPainter::Paint(UiDrawList& list) {
+    ++m_paint;
     std::vector<Canvas*> canvases;
-    for (Component* c : m_engine.LiveOrder())
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->IsRoot())
-            canvases.push_back(canvas);
+    for (Canvas* canvas : m_canvases.Of(m_engine))
+        if (canvas->IsRoot()) canvases.push_back(canvas);
     std::stable_sort(canvases.begin(), canvases.end(), CanvasBefore);
     for (Canvas* canvas : canvases) {
         canvas->Layout();
@@ -69,6 +69,7 @@ void CanvasPainter::Paint(UiDrawList& list) {
             PaintGraphic(*graphic, list);
     }
     list.SetTransform({});
+    std::erase_if(m_layouts, [this](const auto& entry) { return entry.second.paint != m_paint; });
 }
 
 // Draws in the rectangle's own frame: x along its bottom edge, y along its left edge, in
@@ -108,24 +109,52 @@ void CanvasPainter::PaintText(const Text& text, UiDrawList& list, float width, f
                    LoadFont("Fonts/Bold", "bold labels use the regular face")};
     }
     if (!m_faces.regular) return;
-    std::vector<TextRun> runs = LabelRuns(text, m_faces, Vec2{width, height} / scale);
-    for (TextRun& run : runs)
-        run.size *= scale;
-    list.AddText(LayoutText(runs, m_faces, BoxOf(text.alignment, width, height)));
+    LaidOut& laid = m_layouts[&text];
+    laid.paint = m_paint;
+    LayoutKey key = KeyOf(text, width, height, scale);
+    if (laid.glyphs.empty() || !(laid.key == key)) {
+        std::vector<TextRun> runs = LabelRuns(text, m_faces, Vec2{width, height} / scale);
+        for (TextRun& run : runs)
+            run.size *= scale;
+        laid.glyphs = LayoutText(runs, m_faces, BoxOf(text.alignment, width, height));
+        // Taken after the layout: the glyphs it needed are in the atlases now.
+        laid.key = KeyOf(text, width, height, scale);
+    }
+    list.AddText(laid.glyphs);
+}
+
+CanvasPainter::LayoutKey CanvasPainter::KeyOf(const Text& text, float width, float height,
+                                              float scale) const {
+    auto atlas = [](const Font* font) { return font ? font->AtlasVersion() : 0; };
+    return {text.text,
+            text.color,
+            text.fontSize,
+            text.minFontSize,
+            width,
+            height,
+            scale,
+            text.bold,
+            static_cast<int>(text.alignment),
+            atlas(m_faces.regular),
+            atlas(m_faces.bold)};
 }
 
 const Sprite* CanvasPainter::FindSprite(const std::string& name) {
+    auto found = m_sprites.find(name);
+    if (found != m_sprites.end()) return found->second;
+    const Sprite* sprite = nullptr;
     Assets& assets = m_engine.GetAssets();
     if (!assets.Exists(name)) {
         Report("no sprite resource '" + name + "'");
-        return nullptr;
+    } else {
+        try {
+            sprite = assets.Load<Sprite>(name);
+        } catch (const LoadError& e) {
+            Report(e.what());
+        }
     }
-    try {
-        return assets.Load<Sprite>(name);
-    } catch (const LoadError& e) {
-        Report(e.what());
-        return nullptr;
-    }
+    m_sprites.emplace(name, sprite);
+    return sprite;
 }
 
 const Font* CanvasPainter::LoadFont(const char* resource, const char* without) {

@@ -163,9 +163,7 @@ void Renderer::PaintUi(int width, int height) {
 LightSetup Renderer::GatherLights() {
     LightSetup setup;
     bool haveKey = false, haveAmbient = false;
-    for (Component* c : m_engine.LiveOrder()) {
-        const auto* light = dynamic_cast<const Light*>(c);
-        if (!light) continue;
+    for (const Light* light : m_lights.Of(m_engine)) {
         if (light->kind == Light::Kind::Directional && !haveKey) {
             haveKey = true;
             setup.keyDirection = Normalized(light->GetNode().Forward());
@@ -192,17 +190,15 @@ FrameList Renderer::BuildFrame(const CameraView& view, int width, int height) {
     frame.camera = view;
     frame.light = GatherLights();
     const Mat4 viewProjection = view.projection * view.view;
-    for (Component* c : m_engine.LiveOrder()) {
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c)) {
-            MeshDraw draw = DrawOf(*mesh, view.view);
-            bool transparent = draw.material->Transparent();
-            if (!transparent && draw.castShadows) frame.shadowCasters.push_back(draw);
-            if (!BoxMayShow(draw, viewProjection)) continue;
-            (transparent ? frame.transparent : frame.opaque).push_back(draw);
-        } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c)) {
-            if (effect->effect) AddParticles(*effect, view.view, frame.particles);
-        }
+    for (const MeshRenderer* mesh : m_meshes.Of(m_engine)) {
+        MeshDraw draw = DrawOf(*mesh, view.view);
+        bool transparent = draw.material->Transparent();
+        if (!transparent && draw.castShadows) frame.shadowCasters.push_back(draw);
+        if (!BoxMayShow(draw, viewProjection)) continue;
+        (transparent ? frame.transparent : frame.opaque).push_back(draw);
     }
+    for (const ParticleEffect* effect : m_effects.Of(m_engine))
+        if (effect->effect) AddParticles(*effect, view.view, frame.particles);
     // Opaque near to far, so hidden surfaces fail the depth test before they are shaded;
     // transparent far to near for blending. Stable: equal depths keep the scene order.
     std::stable_sort(frame.opaque.begin(), frame.opaque.end(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LiveList.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameList.h"
 #include "platform/render/RenderBackend.h"
@@ -72,6 +73,9 @@ private:
     std::unique_ptr<class CanvasPainter> m_canvases;
     std::vector<Temporary> m_temporaries;
     SceneResolution m_resolution;
+    LiveList<class MeshRenderer> m_meshes;
+    LiveList<class ParticleEffect> m_effects;
+    LiveList<class Light> m_lights;
     bool m_redirected = false;
     std::unique_ptr<OffscreenImage> m_screenImage;
 };
