@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -29,13 +28,22 @@ std::string Assets::PathOf(const void* asset) const {
     return it == m_paths.end() ? std::string() : it->second;
 }
 
+std::optional<std::string> Assets::ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
 nlohmann::json Assets::ReadJson(const std::filesystem::path& relative) const {
-    std::ifstream in(m_root / relative, std::ios::binary);
-    if (!in) throw LoadError(relative.string() + ": missing file");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text = ReadWhole(m_root / relative);
+    if (!text) throw LoadError(relative.string() + ": missing file");
     try {
-        return nlohmann::json::parse(text.str());
+        return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw LoadError(relative.string() + ": " + e.what());
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
 
     // Parses a JSON file below the root, failing with the file name on a syntax error.
     nlohmann::json ReadJson(const std::filesystem::path& relative) const;
+    // A file's bytes in one read; nothing when it cannot be read.
+    static std::optional<std::string> ReadWhole(const std::filesystem::path& file);
 
     // The default asset root: BARTENDER_ASSETS in the environment, else the build's folder.
     static std::filesystem::path DefaultRoot();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 #include <stb/stb_truetype.h>
@@ -18,9 +17,9 @@ namespace {
 std::atomic<uint64_t> g_nextFontId{1};
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read font file " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::optional<std::string> bytes = Assets::ReadWhole(path);
+    if (!bytes) throw std::runtime_error("cannot read font file " + path);
+    return {bytes->begin(), bytes->end()};
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
+#include <deque>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
+#include "platform/assets/Assets.h"
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -43,11 +43,9 @@ bool SoftwareRasteriser() {
 }
 
 std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read shader " + file.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = Assets::ReadWhole(file);
+    if (!text) throw std::runtime_error("cannot read shader " + file.string());
+    return *std::move(text);
 }
 
 GLuint Compile(GLenum type, const std::string& source, const std::string& name) {
@@ -72,7 +70,7 @@ GLuint LoadProgram(const std::filesystem::path& folder, const std::string& name,
                    const std::string& defines) {
     std::string header = "#version 300 es\n" + defines;
     const std::filesystem::path shared = folder / (name + ".glsl");
-    if (std::ifstream(shared, std::ios::binary)) header += ReadText(shared);
+    if (std::optional<std::string> common = Assets::ReadWhole(shared)) header += *common;
     GLuint vs =
         Compile(GL_VERTEX_SHADER, header + ReadText(folder / (name + ".vert")), name + ".vert");
     GLuint fs = Compile(GL_FRAGMENT_SHADER, header + ReadText(folder / (name + ".frag")),
@@ -246,6 +244,8 @@ struct GlBackend::Impl {
     const GpuMesh& Upload(const Mesh& mesh);
     GLuint SpriteTexture(const Sprite& sprite);
     GLuint FontTexture(const Font& font);
+    void MakeOneMipmap();
+    std::deque<uint64_t> unmipmapped;  // sprites drawn without mipmaps so far
     void Evict();
     void Submitted(GLsizei indexCount);
     void Kick();
@@ -403,9 +403,9 @@ GLuint GlBackend::Impl::SpriteTexture(const Sprite& sprite) {
     std::vector<uint8_t> pixels = Premultiplied(sprite.Pixels());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.Width(), sprite.Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);  // until its mipmaps
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    unmipmapped.push_back(sprite.Id());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return gpu.id;
@@ -428,6 +428,20 @@ GLuint GlBackend::Impl::FontTexture(const Font& font) {
     gpu.width = font.AtlasWidth();
     gpu.height = font.AtlasHeight();
     return gpu.id;
+}
+
+// A frame that brings many sprites (the first of a scene) draws them at once without
+// mipmaps; their mipmaps are made afterwards, one sprite a frame.
+void GlBackend::Impl::MakeOneMipmap() {
+    while (!unmipmapped.empty()) {
+        auto it = sprites.find(unmipmapped.front());
+        unmipmapped.pop_front();
+        if (it == sprites.end()) continue;  // evicted meanwhile
+        glBindTexture(GL_TEXTURE_2D, it->second.id);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        return;
+    }
 }
 
 void GlBackend::Impl::Submitted(GLsizei indexCount) {
@@ -715,6 +729,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     m.DrawUi(f);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    m.MakeOneMipmap();
     m.Evict();
 }
 
