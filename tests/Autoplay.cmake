@@ -31,3 +31,16 @@ if(TARGET platform_gl AND NOT EMSCRIPTEN)
   set_tests_properties(autoplay_shots PROPERTIES SKIP_RETURN_CODE 77
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
+
+# Frame times at exit: 90 frames drawn off screen, then the median, 95th percentile and worst.
+if(TARGET platform_gl AND NOT EMSCRIPTEN)
+  set(STATS_DIR ${CMAKE_CURRENT_BINARY_DIR}/tmp/headless-gl-stats)
+  add_test(NAME headless_gl_stats
+           COMMAND sh -c [[
+             test -n "$DISPLAY" || exit 77
+             rm -rf "$1" && mkdir -p "$1" && "$2" --headless-gl --frames 90 --stats --data-dir "$1/save" --shots "$1"
+           ]] sh ${STATS_DIR} $<TARGET_FILE:bartender>)
+  set_tests_properties(headless_gl_stats PROPERTIES SKIP_RETURN_CODE 77
+                       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+                       PASS_REGULAR_EXPRESSION "\\{\"frames\":90,\"medianMs\":[0-9.]+,\"p95Ms\":[0-9.]+,\"worstMs\":[0-9.]+\\}")
+endif()

@@ -143,3 +143,10 @@ test('an older or damaged save mirror does not replace the save in IndexedDB', a
     assert.equal((await Game()).error, null);
   }
 });
+
+test('?stats shows the frame times over the page', async () => {
+  await page.goto(`${url}?stats`);
+  await WaitFrames(40);
+  const text = await page.evaluate(() => document.getElementById('stats')?.textContent ?? '');
+  assert.match(text, /^\d+ fps {2}median \d+\.\d ms {2}p95 \d+\.\d ms {2}worst \d+\.\d ms$/);
+});
