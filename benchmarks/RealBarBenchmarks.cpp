@@ -57,8 +57,7 @@ void RealBarFrame(benchmark::State& state, const char* step, int width, int heig
     BENCHMARK_CAPTURE(RealBarFrame, step##_##width##x##height##_##look, #step, width, height, \
                       ratio)                                                                  \
         ->Unit(benchmark::kMillisecond)                                                       \
-        ->UseRealTime()                                                                       \
-        ->MinTime(1.0)
+        ->UseRealTime()
 REAL_BAR_FRAME(order, 720, 1280, full, 0);
 REAL_BAR_FRAME(pour, 720, 1280, full, 0);
 REAL_BAR_FRAME(coins, 720, 1280, full, 0);
