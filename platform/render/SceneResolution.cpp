@@ -34,7 +34,8 @@ void SceneResolution::Observe(float frameSeconds) {
     m_frames = 0;
     auto middle = m_times.begin() + kWindow / 2;
     std::nth_element(m_times.begin(), middle, m_times.end());
-    if (*middle > kLongFrame) m_lowered = std::max(kFloor, m_lowered * kStep);
+    if (*middle > kLongFrame)
+        m_lowered = std::max(kFloor, m_lowered * (*middle > 2 * kLongFrame ? kBigStep : kStep));
 }
 
 }  // namespace engine

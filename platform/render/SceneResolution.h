@@ -24,10 +24,12 @@ public:
     void Observe(float frameSeconds);
     float Lowered() const { return m_lowered; }
 
+    static constexpr int kWindow = 15;  // frames whose median decides
+
 private:
-    static constexpr int kWindow = 30;              // frames averaged before deciding
     static constexpr float kLongFrame = 1.0f / 50;  // the median longer: draw fewer pixels
-    static constexpr float kStep = 0.8f;            // fewer pixels by a fifth each time
+    static constexpr float kStep = 0.8f;            // fewer pixels by a fifth each time,
+    static constexpr float kBigStep = 0.6f;         // by two fifths when twice as long
     static constexpr float kFloor = 0.4f;           // never under this share of the budget
 
     int64_t m_budget = 0;  // 0: none

@@ -28,9 +28,9 @@ TEST(SceneResolutionTest, SceneKeepsTheScreensProportionsWithinTheBudget) {
     }
 }
 
-// 30 frames of the given length, one of them a long stall (a scene loading).
+// One window of frames of the given length, one of them a long stall (a scene loading).
 void Frames(engine::SceneResolution& resolution, float seconds) {
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < engine::SceneResolution::kWindow; ++i)
         resolution.Observe(i == 3 ? 0.33f : seconds);
 }
 
@@ -44,7 +44,9 @@ TEST(SceneResolutionTest, LongFramesLowerTheBudgetDownToAFloorAndStallsDoNot) {
     int w = 0, h = 0;
     resolution.SceneSize(1000, 1000, w, h);
     EXPECT_EQ(w, 894);
-    for (int i = 0; i < 20; ++i)
+    Frames(resolution, 1.0f / 20);  // far too long: a bigger step
+    EXPECT_FLOAT_EQ(resolution.Lowered(), 0.48f);
+    for (int i = 0; i < 5; ++i)
         Frames(resolution, 1.0f / 20);
     EXPECT_FLOAT_EQ(resolution.Lowered(), 0.4f);
 }
