@@ -1,7 +1,8 @@
 // The real bar as a player's phone draws it: the scripted player plays (headless) up to a
 // step, then every frame runs and is drawn to the end through the OpenGL ES backend on
 // Mesa's software rasteriser, off screen at the given size: every pixel of the scene
-// ("full"), or the scene within the budget a phone of that pixel ratio gives it ("phone").
+// ("full"), or the scene within the budget a phone of that pixel ratio gives it ("phone");
+// "msaa": with the scene's edges multisampled, as a phone's GPU draws them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,8 +16,8 @@
 
 namespace {
 
-void RealBarFrame(benchmark::State& state, const char* step, int width, int height,
-                  int pixelRatio) {
+void RealBarFrame(benchmark::State& state, const char* step, int width, int height, int pixelRatio,
+                  engine::Antialiasing antialiasing) {
     if (!MakeGlContext()) {
         state.SkipWithError("no OpenGL ES context");
         return;
@@ -29,7 +30,10 @@ void RealBarFrame(benchmark::State& state, const char* step, int width, int heig
         return;
     }
     auto& renderer = e.GetService<engine::Renderer>();
-    renderer.SetBackend(std::make_unique<engine::GlBackend>(e.GetAssets().Root() / "shaders"));
+    auto backend =
+        std::make_unique<engine::GlBackend>(e.GetAssets().Root() / "shaders", antialiasing);
+    const int samples = backend->Samples();
+    renderer.SetBackend(std::move(backend));
     renderer.RedirectScreen(true);
     if (pixelRatio > 0)
         renderer.Resolution().SetBudget(
@@ -50,25 +54,28 @@ void RealBarFrame(benchmark::State& state, const char* step, int width, int heig
         (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     int sceneWidth = 0, sceneHeight = 0;
     renderer.Resolution().SceneSize(width, height, sceneWidth, sceneHeight);
-    state.SetLabel("scene " + std::to_string(sceneWidth) + "x" + std::to_string(sceneHeight));
+    state.SetLabel("scene " + std::to_string(sceneWidth) + "x" + std::to_string(sceneHeight) +
+                   (samples ? " " + std::to_string(samples) + " samples" : ""));
 }
 
-#define REAL_BAR_FRAME(step, width, height, look, ratio)                                      \
+#define REAL_BAR_FRAME(step, width, height, look, ratio, antialiasing)                        \
     BENCHMARK_CAPTURE(RealBarFrame, step##_##width##x##height##_##look, #step, width, height, \
-                      ratio)                                                                  \
+                      ratio, engine::Antialiasing::antialiasing)                              \
         ->Unit(benchmark::kMillisecond)                                                       \
         ->UseRealTime()
-REAL_BAR_FRAME(order, 720, 1280, full, 0);
-REAL_BAR_FRAME(pour, 720, 1280, full, 0);
-REAL_BAR_FRAME(coins, 720, 1280, full, 0);
-REAL_BAR_FRAME(order, 1080, 1920, full, 0);
-REAL_BAR_FRAME(pour, 1080, 1920, full, 0);
-REAL_BAR_FRAME(coins, 1080, 1920, full, 0);
-REAL_BAR_FRAME(order, 720, 1280, phone, 2);
-REAL_BAR_FRAME(pour, 720, 1280, phone, 2);
-REAL_BAR_FRAME(coins, 720, 1280, phone, 2);
-REAL_BAR_FRAME(order, 1080, 1920, phone, 3);
-REAL_BAR_FRAME(pour, 1080, 1920, phone, 3);
-REAL_BAR_FRAME(coins, 1080, 1920, phone, 3);
+REAL_BAR_FRAME(order, 720, 1280, full, 0, Auto);
+REAL_BAR_FRAME(pour, 720, 1280, full, 0, Auto);
+REAL_BAR_FRAME(coins, 720, 1280, full, 0, Auto);
+REAL_BAR_FRAME(order, 1080, 1920, full, 0, Auto);
+REAL_BAR_FRAME(pour, 1080, 1920, full, 0, Auto);
+REAL_BAR_FRAME(coins, 1080, 1920, full, 0, Auto);
+REAL_BAR_FRAME(order, 720, 1280, phone, 2, Auto);
+REAL_BAR_FRAME(pour, 720, 1280, phone, 2, Auto);
+REAL_BAR_FRAME(coins, 720, 1280, phone, 2, Auto);
+REAL_BAR_FRAME(order, 1080, 1920, phone, 3, Auto);
+REAL_BAR_FRAME(pour, 1080, 1920, phone, 3, Auto);
+REAL_BAR_FRAME(coins, 1080, 1920, phone, 3, Auto);
+REAL_BAR_FRAME(order, 720, 1280, phone_msaa, 2, On);
+REAL_BAR_FRAME(pour, 720, 1280, phone_msaa, 2, On);
 
 }  // namespace

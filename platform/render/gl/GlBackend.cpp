@@ -130,21 +130,24 @@ struct GpuTexture {
     uint64_t lastFrame = 0;
 };
 
+// Colour (RGBA8) and depth renderbuffers; with samples, multisampled, to be resolved into a
+// single-sampled image before anything reads them.
 class GlImage : public OffscreenImage {
 public:
-    GlImage(int width, int height, int depthBits) : OffscreenImage(width, height, depthBits) {
+    GlImage(int width, int height, int depthBits, int samples = 0)
+        : OffscreenImage(width, height, depthBits) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         if (depthBits > 0) {
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorage(GL_RENDERBUFFER,
-                                  depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24,
-                                  width, height);
+            glRenderbufferStorageMultisample(
+                GL_RENDERBUFFER, samples,
+                depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width, height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         }
         bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -167,6 +170,14 @@ private:
         fbo = color = depth = 0;
     }
 };
+
+void Blit(GLuint from, GLuint to, int fromWidth, int fromHeight, int toWidth, int toHeight,
+          GLenum filter) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, fromWidth, fromHeight, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT,
+                      filter);
+}
 
 void SetMatrix(GLint location, const Mat4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, m.m);
@@ -235,8 +246,14 @@ struct GlBackend::Impl {
     std::vector<uint32_t> uiIndices;  // the interface's triangles, grouped by texture
     std::vector<UiBatch> uiBatches;
     std::unique_ptr<GlImage> sceneImage;  // the screen's scene below the screen's resolution
+    int samples = 0;                      // of the scene's edges; 0: not multisampled
+    std::unique_ptr<GlImage> multisampled;
 
     GLuint SceneTarget(int width, int height);
+    GLuint MultisampledTarget(int width, int height);
+    void FindSamples(Antialiasing antialiasing);
+    void Present(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
+                 int width, int height);
     void CreatePrograms(const std::filesystem::path& folder);
     void CreateTargets();
     void CreateDynamicBuffers();
@@ -291,6 +308,48 @@ GLuint GlBackend::Impl::SceneTarget(int width, int height) {
         sceneImage = std::make_unique<GlImage>(width, height, 24);
     }
     return sceneImage->fbo;
+}
+
+// A target of the scene's size with smooth edges; 0 when the device cannot make one.
+GLuint GlBackend::Impl::MultisampledTarget(int width, int height) {
+    if (samples == 0) return 0;
+    if (!multisampled || multisampled->Width() != width || multisampled->Height() != height) {
+        multisampled.reset();
+        try {
+            multisampled = std::make_unique<GlImage>(width, height, 24, samples);
+        } catch (const std::runtime_error&) {
+            samples = 0;  // drawn without, from now on
+            return 0;
+        }
+    }
+    return multisampled->fbo;
+}
+
+// Up to 4 samples a pixel for the scene's edges, where the device offers more than one.
+void GlBackend::Impl::FindSamples(Antialiasing antialiasing) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    bool wanted =
+        antialiasing == Antialiasing::On || (antialiasing == Antialiasing::Auto && !software);
+    samples = wanted && most >= 2 ? std::min(most, 4) : 0;
+}
+
+// The scene, drawn into `source`, onto the frame's target. A multisampled scene is resolved
+// at its own size first (one blit cannot resolve and scale), into the target itself when that
+// is an image of the same size, then scaled up; the interface is drawn after, at full size.
+void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sceneWidth,
+                              int sceneHeight, int width, int height) {
+    const bool scaled = sceneWidth < width || sceneHeight < height;
+    if (multisampled && source == multisampled->fbo) {
+        GLuint resolved = toImage && !scaled ? target : SceneTarget(sceneWidth, sceneHeight);
+        Blit(source, resolved, sceneWidth, sceneHeight, sceneWidth, sceneHeight, GL_NEAREST);
+        source = resolved;
+    }
+    if (source != target)
+        Blit(source, target, sceneWidth, sceneHeight, width, height,
+             scaled ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
 }
 
 void GlBackend::Impl::CreateTargets() {
@@ -637,11 +696,17 @@ void GlBackend::Impl::DrawUi(const FrameList& f) {
     }
 }
 
-GlBackend::GlBackend(const std::filesystem::path& shaderFolder) : m_impl(std::make_unique<Impl>()) {
+GlBackend::GlBackend(const std::filesystem::path& shaderFolder, Antialiasing antialiasing)
+    : m_impl(std::make_unique<Impl>()) {
     m_impl->CreatePrograms(shaderFolder);
     m_impl->CreateTargets();
     m_impl->CreateDynamicBuffers();
     m_impl->software = SoftwareRasteriser();
+    m_impl->FindSamples(antialiasing);
+}
+
+int GlBackend::Samples() const {
+    return m_impl->samples;
 }
 
 GlBackend::~GlBackend() {
@@ -693,7 +758,9 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     const int sceneWidth = f.sceneWidth > 0 ? std::min(f.sceneWidth, f.width) : f.width;
     const int sceneHeight = f.sceneHeight > 0 ? std::min(f.sceneHeight, f.height) : f.height;
     const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo);
+    GLuint sceneFbo = m.MultisampledTarget(sceneWidth, sceneHeight);
+    if (!sceneFbo) sceneFbo = scaled ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
     glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b,
@@ -719,13 +786,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glDepthMask(GL_FALSE);
     m.DrawMeshes(f, f.transparent, shadows, lightViewProjection);
     m.DrawParticles(f);
-    if (scaled) {  // the scene up to the screen's size; the interface then at full resolution
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targetFbo);
-        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, f.width, f.height,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-        glViewport(0, 0, f.width, f.height);
-    }
+    m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f.width, f.height);
     m.DrawUi(f);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

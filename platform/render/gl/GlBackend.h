@@ -7,11 +7,18 @@
 
 namespace engine {
 
+// Smooth edges for the 3D scene: multisampled, 4 samples a pixel at most. Auto multisamples
+// where a GPU draws (on a phone's that costs next to nothing) and not on a software
+// rasteriser, where it doubles the processor time of a frame; On wherever the context offers
+// it; Off never.
+enum class Antialiasing { Auto, On, Off };
+
 // The OpenGL ES 3.0 backend, the same code on the desktop (EGL) and in the browser (WebGL 2).
 // Needs a current context; the shaders are read from the folder given (assets/shaders).
 class GlBackend : public RenderBackend {
 public:
-    explicit GlBackend(const std::filesystem::path& shaderFolder);
+    explicit GlBackend(const std::filesystem::path& shaderFolder,
+                       Antialiasing antialiasing = Antialiasing::Auto);
     ~GlBackend() override;
 
     void Draw(const FrameList& frame, OffscreenImage* target) override;
@@ -19,6 +26,8 @@ public:
     std::vector<uint8_t> ReadPixels(const OffscreenImage* source, int x, int y, int width,
                                     int height) override;
     void Finish() override;
+    // Samples a pixel of the scene: 0 when it is not multisampled.
+    int Samples() const;
 
     // "OpenGL ES 3.2 Mesa ..." and the like.
     static std::string VersionString();

@@ -42,7 +42,8 @@ const char* kScene = R"({"nodes": [
         {"type": "Text", "text": "HELLO", "fontSize": 96, "color": "#ffffff", "bold": true}]}]}
 ]})";
 
-class GlSceneTest : public ::testing::Test {
+// Every picture holds with the scene's edges multisampled and without.
+class GlSceneTest : public ::testing::TestWithParam<engine::Antialiasing> {
 protected:
     void SetUp() override {
         // ./test starts Xvfb; without a display there is no context to test.
@@ -61,8 +62,10 @@ protected:
             std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
         engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
         renderer = &engine->GetService<engine::Renderer>();
-        renderer->SetBackend(std::make_unique<engine::GlBackend>(
-            std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders"));
+        auto backend = std::make_unique<engine::GlBackend>(
+            std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", GetParam());
+        samples = backend->Samples();
+        renderer->SetBackend(std::move(backend));
         renderer->RedirectScreen(true);
         engine->LoadSceneNow(0);
         engine->RunFrame(1.0f / 60);
@@ -95,6 +98,7 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     engine::Renderer* renderer = nullptr;
     std::vector<uint8_t> pixels;
+    int samples = 0;
 };
 
 const engine::Rgba kBackground{16 / 255.0f, 16 / 255.0f, 24 / 255.0f, 1};
@@ -104,7 +108,7 @@ bool IsBackground(engine::Rgba c) {
            std::abs(c.b - kBackground.b) < 0.02f;
 }
 
-TEST_F(GlSceneTest, LitBoxShowsItsWarmColourWithShading) {
+TEST_P(GlSceneTest, LitBoxShowsItsWarmColourWithShading) {
     engine::Rgba centre = AtWorld({-0.7f, 1, -0.3f});
     EXPECT_GT(centre.r, 0.3f);
     EXPECT_GT(centre.r, centre.g);
@@ -112,7 +116,7 @@ TEST_F(GlSceneTest, LitBoxShowsItsWarmColourWithShading) {
     EXPECT_TRUE(IsBackground(AtWorld({-0.7f, 1.6f, 0})));  // above the box
 }
 
-TEST_F(GlSceneTest, LiquidShowsOnlyBelowItsMasker) {
+TEST_P(GlSceneTest, LiquidShowsOnlyBelowItsMasker) {
     engine::Rgba below = AtWorld({0.7f, 0.6f, -0.3f});  // the mesh starts at 0.5
     EXPECT_GT(below.b, below.r + 0.15f) << below.r << " " << below.g << " " << below.b;
     // Above the masker (world y 0.75) the liquid is cut away; the top of the mesh is at 1.5.
@@ -120,7 +124,7 @@ TEST_F(GlSceneTest, LiquidShowsOnlyBelowItsMasker) {
 }
 
 // The glass's wobble tilts the masker: the surface rises on one side and falls on the other.
-TEST_F(GlSceneTest, LiquidSurfaceTiltsWithItsMasker) {
+TEST_P(GlSceneTest, LiquidSurfaceTiltsWithItsMasker) {
     const engine::Vec3 left{0.51f, 0.8f, -0.23f}, right{0.89f, 0.8f, -0.23f};  // above 0.75
     auto isLiquid = [](engine::Rgba c) { return c.b > c.r + 0.15f; };
     EXPECT_TRUE(IsBackground(AtWorld(left)));
@@ -133,7 +137,7 @@ TEST_F(GlSceneTest, LiquidSurfaceTiltsWithItsMasker) {
                                         : IsBackground(AtWorld(left)));
 }
 
-TEST_F(GlSceneTest, LabelIsDrawnInItsRectangle) {
+TEST_P(GlSceneTest, LabelIsDrawnInItsRectangle) {
     const auto* rect = engine->FindNode("Canvas/Label")->GetComponent<engine::RectTransform>();
     engine::Rect area = rect->ScreenRect();
     int bright = 0, outside = 0;
@@ -151,7 +155,7 @@ TEST_F(GlSceneTest, LabelIsDrawnInItsRectangle) {
 
 // Under a pixel budget the scene is drawn smaller and scaled up (its edges soften), while the
 // interface is drawn afterwards at the screen's resolution, as sharp as without a budget.
-TEST_F(GlSceneTest, SceneUnderABudgetIsScaledUpAndTheInterfaceStaysSharp) {
+TEST_P(GlSceneTest, SceneUnderABudgetIsScaledUpAndTheInterfaceStaysSharp) {
     const std::vector<uint8_t> full = pixels;
     renderer->Resolution().SetBudget(kWidth * kHeight / 4);
     engine->RunFrame(1.0f / 60);
@@ -174,7 +178,7 @@ TEST_F(GlSceneTest, SceneUnderABudgetIsScaledUpAndTheInterfaceStaysSharp) {
     EXPECT_GT(AtWorld({-0.7f, 1, -0.3f}).r, 0.3f);  // the box is still there
 }
 
-TEST_F(GlSceneTest, OffscreenImageReadsBackAtItsSize) {
+TEST_P(GlSceneTest, OffscreenImageReadsBackAtItsSize) {
     engine::Camera* camera = engine::Camera::Main(*engine);
     engine::RenderTarget* target = renderer->GetTemporary(200, 100, 16);
     camera->targetTexture = target;
@@ -191,6 +195,40 @@ TEST_F(GlSceneTest, OffscreenImageReadsBackAtItsSize) {
     EXPECT_NEAR(decoded->Pixels()[0], 16, 2);
     EXPECT_NEAR(decoded->Pixels()[2], 24, 2);
 }
+
+// Down each column across the lit face's top edge, from the background into the box:
+// multisampled, the pixel on the edge mixes the two; without, each pixel is one or the other.
+TEST_P(GlSceneTest, SceneEdgesAreSmoothWhenMultisampled) {
+    if (GetParam() == engine::Antialiasing::On) {
+        ASSERT_EQ(samples, 4) << "Mesa offers 4 samples";
+    }
+    engine::Vec3 corner = engine::Camera::Main(*engine)->WorldToScreenPoint({-0.7f, 1.3f, -0.3f});
+    int mixedColumns = 0;
+    for (int x = static_cast<int>(corner.x) - 30; x < static_cast<int>(corner.x) - 3; ++x) {
+        auto red = [&](int y) { return At({static_cast<float>(x), static_cast<float>(y)}).r; };
+        float background = red(static_cast<int>(corner.y) + 12);
+        float box = red(static_cast<int>(corner.y) - 12);
+        ASSERT_GT(box - background, 0.4f) << "column " << x;
+        bool mixed = false;
+        for (int y = static_cast<int>(corner.y) - 12; y <= static_cast<int>(corner.y) + 12; ++y) {
+            float share = (red(y) - background) / (box - background);
+            mixed = mixed || (share > 0.15f && share < 0.85f);
+        }
+        mixedColumns += mixed ? 1 : 0;
+    }
+    if (samples > 0) {
+        EXPECT_GE(mixedColumns, 10);
+    } else {
+        EXPECT_EQ(mixedColumns, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Antialiasing, GlSceneTest,
+                         ::testing::Values(engine::Antialiasing::Off, engine::Antialiasing::On),
+                         [](const ::testing::TestParamInfo<engine::Antialiasing>& param) {
+                             return param.param == engine::Antialiasing::On ? "Multisampled"
+                                                                            : "Aliased";
+                         });
 
 }  // namespace
 
