@@ -2,7 +2,9 @@
 // Static file server for the browser build: `node scripts/serve.mjs DIR [--port N] [--host H]`.
 // Serves .wasm as application/wasm. To a client that accepts them it sends the files the
 // build precompressed beside each file (FILE.br, FILE.gz, when not older than FILE), else
-// gzips on the fly. Port 0 picks a free port; the first line printed is always
+// gzips on the fly. Each answer carries an ETag, so a browser (or the game's service worker
+// keeping the build) that has the file already gets a 304 and no body. Port 0 picks a free
+// port; the first line printed is always
 // "Serving DIR at http://localhost:PORT/".
 import { createServer } from 'node:http';
 import { networkInterfaces } from 'node:os';
@@ -16,6 +18,7 @@ const TYPES = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.json': 'application/json; charset=utf-8',
+  '.webmanifest': 'application/manifest+json; charset=utf-8',
   '.data': 'application/octet-stream',
   '.css': 'text/css; charset=utf-8',
   '.png': 'image/png',
@@ -23,7 +26,8 @@ const TYPES = {
   '.ttf': 'font/ttf',
   '.ico': 'image/x-icon',
 };
-const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.data', '.css', '.svg', '.ttf']);
+const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.data', '.css',
+                              '.svg', '.ttf']);
 
 // Compressed bodies, kept while the file's size and time stay the same.
 const gzipCache = new Map();
@@ -100,6 +104,18 @@ async function Body(file, info, encodings) {
   return { body, encoding: 'gzip' };
 }
 
+// Names the file's content as sent: its size and time, and the encoding.
+function EntityTag(info, encoding) {
+  return `"${info.size.toString(36)}-${Math.round(info.mtimeMs).toString(36)}${encoding ? `-${encoding}` : ''}"`;
+}
+
+function Matches(header, tag) {
+  return (header || '').split(',').some((part) => {
+    const candidate = part.trim().replace(/^W\//, '');
+    return candidate === '*' || candidate === tag;
+  });
+}
+
 async function Handle(root, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -112,12 +128,18 @@ async function Handle(root, request, response) {
     return;
   }
   const { body, encoding } = await Body(found.file, found.info, Accepted(request.headers['accept-encoding']));
+  const tag = EntityTag(found.info, encoding);
   const headers = {
     'Content-Type': TYPES[extname(found.file)] || 'application/octet-stream',
-    'Content-Length': body.length,
     'Cache-Control': 'no-cache',
+    ETag: tag,
     Vary: 'Accept-Encoding',
   };
+  if (Matches(request.headers['if-none-match'], tag)) {
+    response.writeHead(304, headers).end();
+    return;
+  }
+  headers['Content-Length'] = body.length;
   if (encoding) headers['Content-Encoding'] = encoding;
   response.writeHead(200, headers);
   response.end(request.method === 'HEAD' ? undefined : body);

@@ -120,6 +120,18 @@ EM_JS(void, ReportFrame, (int frames, int pointerDowns, int scene), {
     if (Module.onFrame) Module.onFrame();
 });
 
+// Edges multisampled where a GPU draws: a software WebGL (SwiftShader) would spend twice the
+// time on a frame. "?antialias=on" or "=off" in the address decides instead.
+EM_JS(int, WantsMultisampling, (), {
+    var asked = new URLSearchParams(location.search).get("antialias");
+    if (asked == "on" || asked == "off") return asked == "on" ? 1 : 0;
+    var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+    var name = info ? String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+    return new RegExp("SwiftShader|llvmpipe|softpipe", "i").test(name) ? 0 : 1;
+});
+
+EM_JS(void, ReportSamples, (int samples), { Module.bartender.samples = samples; });
+
 EM_JS(void, ReportError, (const char* message), {
     Module.bartender.error = UTF8ToString(message);
     if (Module.onError) Module.onError(Module.bartender.error);
@@ -262,6 +274,8 @@ bool CreateContext() {
     attributes.minorVersion = 0;
     attributes.depth = EM_TRUE;
     attributes.alpha = EM_FALSE;
+    // The scene smooths its own edges in a target of its own; the page's buffer only receives
+    // it (a multisampled one could not take the scaled-up scene).
     attributes.antialias = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     return context > 0 &&
@@ -304,8 +318,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BartenderStart() {
         g_game.engine = std::make_unique<engine::Engine>(
             engine::EngineOptions{.assetRoot = kAssets, .devMode = g_game.devMode});
         FitCanvas();
-        g_game.engine->GetService<engine::Renderer>().SetBackend(
-            std::make_unique<engine::GlBackend>(std::string(kAssets) + "/shaders"));
+        auto backend = std::make_unique<engine::GlBackend>(
+            std::string(kAssets) + "/shaders",
+            WantsMultisampling() ? engine::Antialiasing::On : engine::Antialiasing::Off);
+        ReportSamples(backend->Samples());
+        g_game.engine->GetService<engine::Renderer>().SetBackend(std::move(backend));
         g_game.engine->LoadSceneNow(0);
     } catch (const std::exception& error) {
         ReportError(error.what());

@@ -14,31 +14,34 @@ namespace {
 
 std::atomic<uint64_t> g_nextSpriteId{1};
 
-// Coverage of a pixel centre by a shape, 0..1.
+// Coverage of a pixel centre (in the sprite's own units) by a shape, 0..1.
 using Coverage = std::function<float(float x, float y)>;
 
-float EdgeCoverage(float signedDistance) {
-    return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+// A pixel of a sprite drawn `scale` times its size covers 1 / scale of its units: the edge
+// is smoothed over one pixel whatever the scale.
+float EdgeCoverage(float signedDistance, float scale) {
+    return std::clamp(0.5f - signedDistance * scale, 0.0f, 1.0f);
 }
 
-Coverage RoundedRect(float x, float y, float w, float h, float radius) {
+Coverage RoundedRect(float x, float y, float w, float h, float radius, float scale) {
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
     return [=](float px, float py) {
         float cx = x + w / 2, cy = y + h / 2;
         float qx = std::abs(px - cx) - (w / 2 - radius), qy = std::abs(py - cy) - (h / 2 - radius);
         float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
         float inside = std::min(std::max(qx, qy), 0.0f);
-        return EdgeCoverage(outside + inside - radius);
+        return EdgeCoverage(outside + inside - radius, scale);
     };
 }
 
-Coverage Circle(float cx, float cy, float r) {
-    return [=](float px, float py) { return EdgeCoverage(std::hypot(px - cx, py - cy) - r); };
+Coverage Circle(float cx, float cy, float r, float scale) {
+    return
+        [=](float px, float py) { return EdgeCoverage(std::hypot(px - cx, py - cy) - r, scale); };
 }
 
-Coverage Ring(float cx, float cy, float r, float width) {
+Coverage Ring(float cx, float cy, float r, float width, float scale) {
     return [=](float px, float py) {
-        return EdgeCoverage(std::abs(std::hypot(px - cx, py - cy) - r) - width / 2);
+        return EdgeCoverage(std::abs(std::hypot(px - cx, py - cy) - r) - width / 2, scale);
     };
 }
 
@@ -53,12 +56,13 @@ bool InsidePolygon(const std::vector<Vec2>& points, float x, float y) {
 }
 
 // Even-odd fill, 4 x 4 samples a pixel.
-Coverage Polygon(std::vector<Vec2> points) {
-    return [points = std::move(points)](float px, float py) {
+Coverage Polygon(std::vector<Vec2> points, float scale) {
+    const float step = 0.25f / scale;
+    return [points = std::move(points), step](float px, float py) {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
             for (int sx = 0; sx < 4; ++sx)
-                hits += InsidePolygon(points, px - 0.375f + 0.25f * sx, py - 0.375f + 0.25f * sy);
+                hits += InsidePolygon(points, px + step * (sx - 1.5f), py + step * (sy - 1.5f));
         return hits / 16.0f;
     };
 }
@@ -78,21 +82,21 @@ float OptionalNumber(const nlohmann::json& shape, const char* key, float fallbac
     return v;
 }
 
-Coverage ReadGeometry(const nlohmann::json& shape, LoadContext& ctx) {
+Coverage ReadGeometry(const nlohmann::json& shape, float scale, LoadContext& ctx) {
     if (shape.contains("rect")) {
         ScopedPath at(ctx, "rect");
         auto r = ReadNumbers(shape["rect"], 4, ctx);
-        return RoundedRect(r[0], r[1], r[2], r[3], OptionalNumber(shape, "radius", 0, ctx));
+        return RoundedRect(r[0], r[1], r[2], r[3], OptionalNumber(shape, "radius", 0, ctx), scale);
     }
     if (shape.contains("circle")) {
         ScopedPath at(ctx, "circle");
         auto c = ReadNumbers(shape["circle"], 3, ctx);
-        return Circle(c[0], c[1], c[2]);
+        return Circle(c[0], c[1], c[2], scale);
     }
     if (shape.contains("ring")) {
         ScopedPath at(ctx, "ring");
         auto c = ReadNumbers(shape["ring"], 3, ctx);
-        return Ring(c[0], c[1], c[2], OptionalNumber(shape, "width", 1, ctx));
+        return Ring(c[0], c[1], c[2], OptionalNumber(shape, "width", 1, ctx), scale);
     }
     if (shape.contains("polygon")) {
         ScopedPath at(ctx, "polygon");
@@ -103,7 +107,7 @@ Coverage ReadGeometry(const nlohmann::json& shape, LoadContext& ctx) {
             ScopedPath point(ctx, i);
             ReadFloats(list[i], &points[i].x, 2, ctx);
         }
-        return Polygon(std::move(points));
+        return Polygon(std::move(points), scale);
     }
     ctx.Fail("a shape needs one of rect, circle, ring or polygon");
 }
@@ -159,6 +163,12 @@ Rgba Sprite::PixelAt(int x, int y) const {
 }
 
 std::unique_ptr<Sprite> Sprite::LoadAsset(const nlohmann::json& json, LoadContext& ctx) {
+    return LoadScaled(json, ctx, 1);
+}
+
+std::unique_ptr<Sprite> Sprite::LoadScaled(const nlohmann::json& json, LoadContext& ctx,
+                                           float scale) {
+    if (!(scale > 0)) ctx.Fail("the scale must be above 0");
     if (!json.is_object() || !json.contains("size") || !json.contains("shapes"))
         ctx.Fail("a sprite is {\"size\": [w, h], \"shapes\": [...]}");
     for (const auto& [key, value] : json.items())
@@ -179,7 +189,11 @@ std::unique_ptr<Sprite> Sprite::LoadAsset(const nlohmann::json& json, LoadContex
         ScopedPath at(ctx, "border");
         ReadFloats(json["border"], &border.x, 4, ctx);
     }
-    int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    int w = static_cast<int>(std::lround(size.x * scale)),
+        h = static_cast<int>(std::lround(size.y * scale));
+    if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize)
+        ctx.Fail("scaled, the sprite would be " + std::to_string(w) + "x" + std::to_string(h) +
+                 " pixels, outside 1.." + std::to_string(kMaxSize));
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 0);
     ScopedPath shapesAt(ctx, "shapes");
     if (!json["shapes"].is_array()) ctx.Fail("expected an array of shapes");
@@ -188,7 +202,7 @@ std::unique_ptr<Sprite> Sprite::LoadAsset(const nlohmann::json& json, LoadContex
         const nlohmann::json& shape = json["shapes"][i];
         if (!shape.is_object()) ctx.Fail("expected a shape object");
         CheckKeys(shape, ctx);
-        Coverage coverage = ReadGeometry(shape, ctx);
+        Coverage coverage = ReadGeometry(shape, scale, ctx);
         Rgba fill{1, 1, 1, 1};
         if (shape.contains("fill")) {
             ScopedPath fillAt(ctx, "fill");
@@ -197,9 +211,9 @@ std::unique_ptr<Sprite> Sprite::LoadAsset(const nlohmann::json& json, LoadContex
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 Blend(&pixels[(static_cast<size_t>(y) * w + x) * 4], fill,
-                      coverage(x + 0.5f, y + 0.5f));
+                      coverage((x + 0.5f) / scale, (y + 0.5f) / scale));
     }
-    return std::make_unique<Sprite>(w, h, std::move(pixels), border);
+    return std::make_unique<Sprite>(w, h, std::move(pixels), border * scale);
 }
 
 }  // namespace engine

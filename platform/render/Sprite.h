@@ -27,6 +27,9 @@ public:
 
     Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border = {});
     static std::unique_ptr<Sprite> LoadAsset(const nlohmann::json& json, LoadContext& ctx);
+    // The same picture drawn `scale` times its authored size (application icons, say).
+    static std::unique_ptr<Sprite> LoadScaled(const nlohmann::json& json, LoadContext& ctx,
+                                              float scale);
 
     uint64_t Id() const { return m_id; }
     int Width() const { return m_width; }

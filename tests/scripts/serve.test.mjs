@@ -107,3 +107,25 @@ test('answers HEAD without a body and refuses other methods', async () => {
   assert.equal(head.body.length, 0);
   assert.equal((await Get('/index.html', { method: 'POST' })).status, 405);
 });
+
+// A file the browser already has comes back as a 304 without a body, per encoding; a
+// changed file gets a new tag and its new content.
+test('answers a request for a file unchanged since with 304', async () => {
+  const first = await Get('/bartender.wasm', { headers: { 'Accept-Encoding': 'br' } });
+  const tag = first.headers.etag;
+  assert.ok(tag);
+  const again = await Get('/bartender.wasm', { headers: { 'Accept-Encoding': 'br', 'If-None-Match': `W/${tag}` } });
+  assert.equal(again.status, 304);
+  assert.equal(again.body.length, 0);
+  const plain = await Get('/bartender.wasm', { headers: { 'If-None-Match': tag } });
+  assert.equal(plain.status, 200, 'the uncompressed file is another entity');
+  assert.deepEqual(plain.body, wasm);
+
+  writeFileSync(join(root, 'changing.webmanifest'), '{"name": "one"}');
+  const before = await Get('/changing.webmanifest');
+  assert.equal(before.headers['content-type'], 'application/manifest+json; charset=utf-8');
+  writeFileSync(join(root, 'changing.webmanifest'), '{"name": "two!"}');
+  const after = await Get('/changing.webmanifest', { headers: { 'If-None-Match': before.headers.etag } });
+  assert.equal(after.status, 200);
+  assert.equal(after.body.toString(), '{"name": "two!"}');
+});

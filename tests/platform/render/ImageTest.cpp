@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Font.h"
 #include "platform/render/Picture.h"
@@ -53,6 +56,45 @@ TEST(SpriteTest, RejectsSizesAndShapesItCannotPaint) {
         EXPECT_THROW(engine.GetAssets().Load<engine::Sprite>("Sprites/S"), engine::LoadError)
             << json;
     }
+}
+
+// Drawn three times its size, a sprite is the same picture: each 3 x 3 block averages to the
+// pixel drawn at its authored size, soft edges included (within what sampling changes).
+TEST(SpriteTest, ScaledSpriteIsTheSamePictureAtMorePixels) {
+    const auto json =
+        nlohmann::json::parse(R"({"size": [16, 12], "border": [2, 0, 2, 0], "shapes": [
+        {"rect": [0, 0, 16, 12], "radius": 3, "fill": "#203040"},
+        {"circle": [6, 6, 4.3], "fill": "#ff8000"},
+        {"polygon": [[9, 1], [15, 6], [9, 11]], "fill": "#ffffffc0"}]})");
+    engine::LoadContext ctx("Icon.json", nullptr);
+    auto small = engine::Sprite::LoadScaled(json, ctx, 1);
+    auto large = engine::Sprite::LoadScaled(json, ctx, 3);
+    ASSERT_EQ(large->Width(), 48);
+    ASSERT_EQ(large->Height(), 36);
+    EXPECT_FLOAT_EQ(large->Border().x, 6);
+    float worst = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Rgba sum{};
+            for (int i = 0; i < 9; ++i) {
+                Rgba c = large->PixelAt(x * 3 + i % 3, y * 3 + i / 3);
+                sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
+            }
+            Rgba p = small->PixelAt(x, y);
+            worst = std::max({worst, std::abs(sum.a / 9 - p.a), std::abs(sum.r / 9 - p.r * p.a),
+                              std::abs(sum.g / 9 - p.g * p.a)});
+        }
+    EXPECT_LT(worst, 0.12f);
+    // And the edges stay one pixel soft: across the circle's left rim, one pixel is partly
+    // orange.
+    int partial = 0;
+    for (int x = 0; x < 12; ++x) {
+        float share = (large->PixelAt(x, 18).r - 0.125f) / (1 - 0.125f);
+        partial += share > 0.1f && share < 0.9f ? 1 : 0;
+    }
+    EXPECT_EQ(partial, 1);
+    EXPECT_THROW(engine::Sprite::LoadScaled(json, ctx, 200), engine::LoadError);  // too large
+    EXPECT_THROW(engine::Sprite::LoadScaled(json, ctx, 0), engine::LoadError);
 }
 
 TEST(TextTest, DecodesUtf8AndReplacesMalformedBytes) {
