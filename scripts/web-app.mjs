@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 // What the page loads to start and play; the larger icons are the browser's to fetch when
 // the game is installed.
 const kFiles = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest',
-                'icons/icon-48.png', 'icons/icon-180.png'];
+                'icons/icon-48.png'];
 
 const dir = process.argv[2];
 if (!dir || process.argv.length > 3) {

@@ -46,6 +46,9 @@ bool OpenWindow(Window& window, int width, int height, bool visible) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    // No multisampled window: the renderer smooths the scene's edges in a target of its own
+    // and blits it here, which a multisampled framebuffer cannot take.
+    glfwWindowHint(GLFW_SAMPLES, 0);
     window.handle = glfwCreateWindow(width, height, "Bartender", nullptr, nullptr);
     if (!window.handle) return false;
     glfwMakeContextCurrent(window.handle);
