@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/assets/TypeInfo.h"
@@ -81,8 +83,18 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (const auto& owned : m_components) {
+            Component* c = owned.get();
+            // A final type matches only itself, so comparing type records is enough, and far
+            // cheaper than a cast that searches the class tree (layout asks this of every widget
+            // each frame). The game is one program, so each type has one record.
+            if constexpr (std::is_final_v<T>) {
+                const Component& component = *c;
+                if (&typeid(component) == &typeid(T)) return static_cast<T*>(c);
+            } else if (auto* t = dynamic_cast<T*>(c)) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>

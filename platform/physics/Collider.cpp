@@ -43,7 +43,11 @@ Collider::Frame Collider::WorldFrame() const {
 // The turned axes through the node's matrix, made square again (Gram-Schmidt), with the
 // node's stretch along each.
 void Collider::Turn(Frame& frame) const {
-    Quat turn = Quat::Euler(rotation);
+    if (rotation != m_turnAngles) {
+        m_turn = Quat::Euler(rotation);
+        m_turnAngles = rotation;
+    }
+    const Quat& turn = m_turn;
     Vec3 axis[3];
     float scale[3];
     for (int i = 0; i < 3; ++i) {

@@ -49,6 +49,9 @@ private:
 
     PhysicsWorld* m_world = nullptr;
     uint32_t m_id = 0;  // given by the world while registered
+    // `rotation` as a quaternion, made again only when the angles change.
+    mutable Vec3 m_turnAngles{0, 0, 0};
+    mutable Quat m_turn{};
 };
 
 }  // namespace engine

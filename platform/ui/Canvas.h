@@ -26,7 +26,7 @@ enum class CanvasScaleMode : int32_t {
 // Canvases draw in sort order, then in tree order; inside a canvas later nodes are on top.
 // A canvas below another canvas is an ordinary rectangle of its root canvas.
 // Put root canvases at the top of the tree or below unmoved, unscaled nodes.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static void Describe(TypeInfo& t);
 

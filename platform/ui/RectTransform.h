@@ -19,7 +19,7 @@ class TypeInfo;
 // The node's local position (x, y) is kept at the pivot: code or clips may move the node
 // (local or world position) and the anchored position follows; the node's local rotation
 // and scale apply to the rectangle. Author anchoredPosition, not the node's position.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static void Describe(TypeInfo& t);
 
