@@ -13,6 +13,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/Template.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/render/Material.h"
@@ -65,6 +66,8 @@ void GameManager::OnCreate() {
     totalDailyIncome = 0;
     SetDrinksData();
     Instance = this;
+    // Goes on from day to day: a new day's bar finds it playing.
+    engine::Audio::Of(GetEngine()).StartLoop("BarAmbience");
 }
 
 void GameManager::OnFirstFrame() {
@@ -159,9 +162,11 @@ engine::Sequence GameManager::WaitForCameraMove() {
     glass->SetWorldPosition({1.5f, 1.2f, 4.083f});
     co_await engine::WaitSeconds(0.3f);
     VisualEffectManager::PlayFirstConfetti();
+    engine::Audio::Of(GetEngine()).Play("Confetti");
     CanvasController::Instance->congratzText->SetActive(true);
     co_await engine::WaitSeconds(0.2f);
     VisualEffectManager::PlaySecondConfetti();
+    engine::Audio::Of(GetEngine()).Play("Confetti");
     if (DrinkStation* station = DrinkStation::ForOrder())
         station->GetNode().SetWorldPosition(station->GetNode().WorldPosition() +
                                             engine::Vec3{0, 0, -10});

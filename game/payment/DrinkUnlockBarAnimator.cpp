@@ -5,6 +5,7 @@
 #include "game/core/GameManager.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
@@ -45,6 +46,7 @@ void DrinkUnlockBarAnimator::OnFrame() {
     SetEnabled(false);
     if (procces < kFull) return;
     VisualEffectManager::PlayDrinkUnlockedConfetti();
+    engine::Audio::Of(GetEngine()).Play("Confetti");
     drinkUnlockedText->SetActive(true);
 }
 
