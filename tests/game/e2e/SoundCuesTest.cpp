@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apps/bartender/autoplay/ScriptedPlayer.h"
+#include "game/core/GameplayData.h"
+#include "game/core/RunState.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/files/DataFolders.h"
+#include "platform/haptics/Haptics.h"
+
+namespace {
+
+struct StepSounds {
+    std::string step;
+    std::vector<std::string> sounds;  // asked for since the step before
+};
+
+// A new game in its own save folder, one customer a day, played by the scripted player.
+class SoundCuesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        services.clear();
+        game::RunState::Reset();
+        std::random_device rd;
+        m_saveDir =
+            std::filesystem::temp_directory_path() / ("bartender-sound-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_saveDir);
+        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
+        engine::Random::Shared().Seed(7);
+        engine = std::make_unique<engine::Engine>();
+        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+        data->dailyCustomer = 1;
+    }
+    void TearDown() override {
+        engine.reset();
+        game::RunState::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_saveDir, ec);
+    }
+
+    void Restart() {
+        TearDown();
+        SetUp();
+    }
+    // Customers order only drinks of this kind.
+    void OnlyKind(int32_t kind) {
+        for (game::Drink& drink : data->AllDrinks)
+            drink.locked = drink.sipiciesID != kind;
+    }
+
+    std::vector<StepSounds> PlayOneService() {
+        std::vector<StepSounds> steps;
+        size_t seen = 0;
+        autoplay::PlayOptions options;
+        options.days = 1;
+        options.devServeOtherKinds = true;
+        options.onService = [this](const autoplay::ServiceRecord& r) { services.push_back(r); };
+        auto collect = [&](std::string step) {
+            const auto& requests = engine::Audio::Of(*engine).Requests();
+            StepSounds s{std::move(step), {}};
+            for (; seen < requests.size(); ++seen) {
+                EXPECT_NE(engine::Audio::Of(*engine).Bank().Find(requests[seen].name), nullptr)
+                    << "no sound " << requests[seen].name;
+                s.sounds.push_back(requests[seen].name);
+            }
+            steps.push_back(std::move(s));
+        };
+        options.onStep = [&](std::string_view step) { collect(std::string(step)); };
+        autoplay::ScriptedPlayer(*engine, std::move(options)).Play();
+        collect("day end");
+        return steps;
+    }
+
+    std::unique_ptr<engine::Engine> engine;
+    game::GameplayData* data = nullptr;
+    std::vector<autoplay::ServiceRecord> services;
+
+private:
+    std::filesystem::path m_saveDir;
+};
+
+// What one service of each kind asks for, step by step: the keypad beeps once a key, each
+// coin chimes as it lands, and the kinds without a station (served by the developer
+// shortcut) go from the card straight to the coins.
+TEST_F(SoundCuesTest, EachKindAsksForItsSoundsInOrderAtItsSteps) {
+    for (int32_t kind : {0, 1, 2}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        if (kind > 0) Restart();
+        OnlyKind(kind);
+        const std::vector<StepSounds> steps = PlayOneService();
+        ASSERT_EQ(services.size(), 1u);
+        const autoplay::ServiceRecord& service = services[0];
+        const std::vector<std::string> keys(std::to_string(service.price).size() + 1, "KeypadBeep");
+        const std::vector<std::string> coins(static_cast<size_t>(service.earned), "CoinArrive");
+        auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+            a.insert(a.end(), b.begin(), b.end());
+            return a;
+        };
+        std::vector<StepSounds> expected = {
+            {"order", {"BarAmbience", "ButtonTap", "CustomerArrive"}},
+            {"payment", join({"ButtonTap"}, keys)},
+        };
+        if (kind == 0) {
+            expected.push_back({"pick", {"CardSwipe", "CardApproved"}});
+            expected.push_back({"tilt", {"BottlePick"}});
+            expected.push_back({"pour", {"Pour"}});
+            expected.push_back({"ice", {"IceClink", "IceClink", "IceClink"}});
+            expected.push_back({"coins", {"Confetti", "Confetti"}});
+        } else {
+            expected.push_back({"coins", {"CardSwipe", "CardApproved", "Confetti", "Confetti"}});
+        }
+        expected.push_back({"unlock", coins});
+        expected.push_back({"day end", {"ButtonTap"}});
+        ASSERT_EQ(steps.size(), expected.size());
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].step, expected[i].step);
+            EXPECT_EQ(steps[i].sounds, expected[i].sounds) << "at " << steps[i].step;
+        }
+        // Each key and the card's approval are felt too.
+        EXPECT_EQ(engine::Haptics::Of(*engine).Requests().size(), keys.size() + 1);
+    }
+}
+
+// The service that completes a drink's progress unlocks it with a fanfare and a vibration.
+TEST_F(SoundCuesTest, AnUnlockPlaysTheFanfareAndVibrates) {
+    OnlyKind(0);
+    for (game::Drink& drink : data->AllDrinks)
+        if (drink.locked) drink.procces = 75;
+    const std::vector<StepSounds> steps = PlayOneService();
+    ASSERT_EQ(steps.size(), 9u);
+    EXPECT_EQ(steps[7].step, "unlock");
+    EXPECT_EQ(std::count(steps[7].sounds.begin(), steps[7].sounds.end(), "UnlockFanfare"), 1);
+    const auto& vibrations = engine::Haptics::Of(*engine).Requests();
+    ASSERT_FALSE(vibrations.empty());
+    EXPECT_EQ(vibrations.back().milliseconds,
+              engine::Audio::Of(*engine).Bank().Find("UnlockFanfare")->vibrate);
+}
+
+}  // namespace
