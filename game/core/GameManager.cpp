@@ -162,11 +162,9 @@ engine::Sequence GameManager::WaitForCameraMove() {
     glass->SetWorldPosition({1.5f, 1.2f, 4.083f});
     co_await engine::WaitSeconds(0.3f);
     VisualEffectManager::PlayFirstConfetti();
-    engine::Audio::Of(GetEngine()).Play("Confetti");
     CanvasController::Instance->congratzText->SetActive(true);
     co_await engine::WaitSeconds(0.2f);
     VisualEffectManager::PlaySecondConfetti();
-    engine::Audio::Of(GetEngine()).Play("Confetti");
     if (DrinkStation* station = DrinkStation::ForOrder())
         station->GetNode().SetWorldPosition(station->GetNode().WorldPosition() +
                                             engine::Vec3{0, 0, -10});

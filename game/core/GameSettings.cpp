@@ -1,6 +1,5 @@
 #include "game/core/GameSettings.h"
 
-#include <filesystem>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,13 +27,12 @@ bool ReadFlag(const nlohmann::json& json, const char* key, bool& out, std::strin
     return true;
 }
 
-// Only a regular file is read: a FIFO or a device at the path would block or never end.
+// Files refuses a FIFO or a device at the path without blocking on it.
 std::optional<std::string> ReadSettingsFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::vector<uint8_t> bytes;
     std::string reason;
-    if (!engine::Files::ReadAllBytes(path, GameSettings::kMaxBytes, bytes, reason))
+    if (engine::Files::ReadAllBytes(path, GameSettings::kMaxBytes, bytes, reason) !=
+        engine::Files::ReadStatus::Read)
         return std::nullopt;
     return std::string(bytes.begin(), bytes.end());
 }

@@ -5,7 +5,6 @@
 #include "game/core/GameManager.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
@@ -46,7 +45,6 @@ void DrinkUnlockBarAnimator::OnFrame() {
     SetEnabled(false);
     if (procces < kFull) return;
     VisualEffectManager::PlayDrinkUnlockedConfetti();
-    engine::Audio::Of(GetEngine()).Play("Confetti");
     drinkUnlockedText->SetActive(true);
 }
 

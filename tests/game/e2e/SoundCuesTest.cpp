@@ -63,9 +63,9 @@ protected:
         options.days = 1;
         options.devServeOtherKinds = true;
         options.onService = [this](const autoplay::ServiceRecord& r) { services.push_back(r); };
-        auto collect = [&](std::string step) {
+        options.onStep = [&](std::string_view step) {
             const auto& requests = engine::Audio::Of(*engine).Requests();
-            StepSounds s{std::move(step), {}};
+            StepSounds s{std::string(step), {}};
             for (; seen < requests.size(); ++seen) {
                 EXPECT_NE(engine::Audio::Of(*engine).Bank().Find(requests[seen].name), nullptr)
                     << "no sound " << requests[seen].name;
@@ -73,9 +73,7 @@ protected:
             }
             steps.push_back(std::move(s));
         };
-        options.onStep = [&](std::string_view step) { collect(std::string(step)); };
         autoplay::ScriptedPlayer(*engine, std::move(options)).Play();
-        collect("day end");
         return steps;
     }
 
@@ -118,7 +116,7 @@ TEST_F(SoundCuesTest, EachKindAsksForItsSoundsInOrderAtItsSteps) {
             expected.push_back({"coins", {"CardSwipe", "CardApproved", "Confetti", "Confetti"}});
         }
         expected.push_back({"unlock", coins});
-        expected.push_back({"day end", {"ButtonTap"}});
+        expected.push_back({"dayend", {"ButtonTap"}});  // the unlock panel's skip
         ASSERT_EQ(steps.size(), expected.size());
         for (size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i].step, expected[i].step);
