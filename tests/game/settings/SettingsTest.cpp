@@ -99,6 +99,16 @@ TEST_F(SettingsTest, TheGearOpensTheSwitchesEachAppliesAtOnceAndIsKept) {
     EXPECT_EQ(State("Vibration"), "OFF");
 }
 
+// The first day opens behind a panel that dims the bar; the gear stays within reach.
+TEST_F(SettingsTest, TheGearAnswersOverTheFirstDaysPlayPanel) {
+    data->m_FirstOpen = true;
+    engine->LoadSceneNow(1);
+    Frames(1);
+    ASSERT_TRUE(Shown("Canvas/Overlay/PlayButtonPanel"));
+    ASSERT_TRUE(driver->Tap(kGear));
+    EXPECT_TRUE(Shown(kScreen));
+}
+
 // The bar's music and a tap still ringing both stop in the frame the switches are pressed.
 TEST_F(SettingsTest, SwitchingSoundOffSilencesEverythingAtOnce) {
     auto heard = std::make_shared<Heard>();
