@@ -11,6 +11,7 @@ namespace engine {
 struct Audio::Voice {
     size_t sound = 0;  // index in the bank
     size_t position = 0;
+    float askedAt = 0;  // game time
 };
 
 struct Audio::Loop {
@@ -54,7 +55,8 @@ void Audio::Play(std::string_view name) {
     if (sound->vibrate > 0) Haptics::Of(m_engine).Vibrate(sound->vibrate);
     if (!Audible(*sound)) return;
     if (m_voices.size() >= kMaxVoices) m_voices.erase(m_voices.begin());
-    m_voices.push_back({static_cast<size_t>(sound - m_bank->sounds.data()), 0});
+    m_voices.push_back(
+        {static_cast<size_t>(sound - m_bank->sounds.data()), 0, m_engine.Clock().Time()});
 }
 
 void Audio::StartLoop(std::string_view name, float volume) {
@@ -140,6 +142,7 @@ void Audio::Update() {
         Advance(whole);
         return;
     }
+    DropLateVoices();
     std::vector<int16_t> mixed(m_output->Wanted(m_engine.Clock().FrameTime()));
     if (mixed.empty()) return;
     Mix(mixed);
@@ -156,6 +159,15 @@ void Audio::Advance(size_t samples) {
     for (Loop& loop : m_loops)
         loop.position = (loop.position + samples) %
                         std::max<size_t>(1, LengthInSamples(m_bank->sounds[loop.sound]));
+}
+
+// A device that takes nothing for a while (a browser's sound before the first touch) would
+// otherwise play every sound asked for meanwhile at once when it starts.
+void Audio::DropLateVoices() {
+    const float now = m_engine.Clock().Time();
+    std::erase_if(m_voices, [&](const Voice& v) {
+        return now - v.askedAt > m_bank->sounds[v.sound].Length() + kLateSeconds;
+    });
 }
 
 const SoundDefinition* Audio::Definition(std::string_view name) const {

@@ -28,6 +28,8 @@ public:
     static constexpr int kSampleRate = 44100;
     static constexpr size_t kMaxVoices = 16;
     static constexpr const char* kBank = "Audio/Sounds";
+    // A one-shot sound not heard to its end this long after it should have ended is dropped.
+    static constexpr float kLateSeconds = 0.25f;
 
     struct Request {
         std::string name;
@@ -65,6 +67,7 @@ private:
 
     void Update();
     void Advance(size_t samples);
+    void DropLateVoices();
     const SoundDefinition* Definition(std::string_view name) const;
     const std::vector<float>* Samples(const SoundDefinition& sound);
     bool Audible(const SoundDefinition& sound) const;

@@ -14,6 +14,7 @@ struct Heard {
     std::vector<int16_t> last;
     size_t writes = 0;
     bool paused = false;
+    bool stalled = false;  // takes nothing, as a browser's sound before the first touch
 
     int Peak() const {
         int peak = 0;
@@ -29,7 +30,8 @@ public:
     explicit RecordingOutput(std::shared_ptr<Heard> heard) : m_heard(std::move(heard)) {}
 
     size_t Wanted(float frameSeconds) override {
-        return static_cast<size_t>(frameSeconds * engine::Audio::kSampleRate);
+        return m_heard->stalled ? 0
+                                : static_cast<size_t>(frameSeconds * engine::Audio::kSampleRate);
     }
     void Write(std::span<const int16_t> samples) override {
         m_heard->last.assign(samples.begin(), samples.end());

@@ -178,6 +178,23 @@ TEST_F(AudioTest, PausedNothingIsMixedAndTheOutputStops) {
     EXPECT_GT(heard->Peak(), 0);
 }
 
+// Sounds asked for while the device took nothing are not all heard at once when it starts.
+TEST_F(AudioTest, ADeviceThatStartsLateHearsOnlyWhatIsStillDue) {
+    Listen();
+    heard->stalled = true;
+    Audio().Play("Beep");
+    Audio().StartLoop("Tune");
+    Frames(60);
+    Audio().Play("Long");
+    heard->stalled = false;
+    Frames();
+    const int both = heard->Peak();
+    Audio().StopLoop("Tune");
+    Frames();
+    EXPECT_GT(both, heard->Peak()) << "the loop goes on";
+    EXPECT_NEAR(heard->Peak(), 0.5 * 32767, 400) << "the long tone alone; the beep is dropped";
+}
+
 // Many sounds at once: the oldest give way and the mix stays within range.
 TEST_F(AudioTest, CrowdedSoundsStayWithinTheVoicesAndTheRange) {
     Listen();
