@@ -143,10 +143,10 @@ void Audio::Update() {
         return;
     }
     DropLateVoices();
-    std::vector<int16_t> mixed(m_output->Wanted(m_engine.Clock().FrameTime()));
-    if (mixed.empty()) return;
-    Mix(mixed);
-    m_output->Write(mixed);
+    m_outBuffer.resize(m_output->Wanted(m_engine.Clock().FrameTime()));
+    if (m_outBuffer.empty()) return;
+    Mix(m_outBuffer);
+    m_output->Write(m_outBuffer);
 }
 
 // Moves the voices on without mixing them: one-shots end, loops wrap.

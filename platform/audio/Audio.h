@@ -82,6 +82,7 @@ private:
     std::vector<Voice> m_voices;
     std::vector<Loop> m_loops;
     std::vector<float> m_mixBuffer;
+    std::vector<int16_t> m_outBuffer;
     std::vector<Request> m_requests;
     bool m_effectsOn = true;
     bool m_musicOn = true;
