@@ -57,11 +57,11 @@ bool GameSettings::Save(const GameSettings& settings) {
 }
 
 std::string GameSettings::Encode(const GameSettings& settings) {
-    nlohmann::ordered_json json;
-    json[kSoundEffects] = settings.soundEffects;
-    json[kMusic] = settings.music;
-    json[kVibration] = settings.vibration;
-    return json.dump(2) + "\n";
+    auto line = [](const char* key, bool on) {
+        return std::string("  \"") + key + "\": " + (on ? "true" : "false");
+    };
+    return "{\n" + line(kSoundEffects, settings.soundEffects) + ",\n" +
+           line(kMusic, settings.music) + ",\n" + line(kVibration, settings.vibration) + "\n}\n";
 }
 
 std::optional<GameSettings> GameSettings::Decode(std::string_view text, std::string& reason) {
