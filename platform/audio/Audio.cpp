@@ -124,6 +124,8 @@ void Audio::Mix(std::span<int16_t> out) {
         if (!Audible(m_bank->sounds[loop.sound])) continue;
         const std::vector<float>& samples = *Samples(m_bank->sounds[loop.sound]);
         if (samples.empty()) continue;
+        // Moved on silently (no output yet), a loop's place may lie in its cross-fade.
+        loop.position %= samples.size();
         for (size_t i = 0; i < out.size();
              ++i, loop.position = (loop.position + 1) % samples.size())
             m_mixBuffer[i] += samples[loop.position] * loop.volume;

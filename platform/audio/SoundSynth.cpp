@@ -91,6 +91,7 @@ void CrossFadeLoop(std::vector<float>& samples, int sampleRate) {
         samples[i] = samples[i] * w + samples[loopLength + i] * (1.0f - w);
     }
     samples.resize(loopLength);
+    samples.shrink_to_fit();
 }
 
 }  // namespace

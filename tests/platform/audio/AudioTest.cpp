@@ -163,6 +163,15 @@ TEST_F(AudioTest, ALoopFollowsItsVolumeAndStartsOnce) {
     EXPECT_EQ(Audio().Requests().size(), 1u);
 }
 
+// Headless frames move a loop on by their time; a device installed later takes it up there.
+TEST_F(AudioTest, ALoopMovedOnWithoutAnOutputPlaysOnWhenOneComes) {
+    Audio().StartLoop("Hiss");
+    Frames(59);  // just short of its second, inside the cross-fade that the loop cuts off
+    Listen();
+    Frames();
+    EXPECT_GT(heard->Peak(), 0);
+}
+
 TEST_F(AudioTest, PausedNothingIsMixedAndTheOutputStops) {
     Listen();
     Audio().StartLoop("Tune");
