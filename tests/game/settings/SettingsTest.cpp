@@ -170,6 +170,7 @@ TEST_F(SettingsTest, ADamagedFileMeansTheDefaultsAndIsRewrittenOnTheNextChange) 
         {"a number for a flag", write(R"({"music": 0})")},
         {"null for a flag", write(R"({"vibration": null})")},
         {"too large", write("{\"music\": false, \"pad\": \"" + std::string(5000, 'x') + "\"}")},
+        {"deeply nested", write(std::string(2000, '[') + std::string(2000, ']'))},
         {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
     };
     for (const Case& c : cases) {
