@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ protected:
         TearDown();
         SetUp();
     }
+    const game::Drink& DrinkNamed(const std::string& name) const {
+        for (const game::Drink& drink : data->AllDrinks)
+            if (drink.drinkName == name) return drink;
+        throw std::runtime_error("no drink " + name);
+    }
     // Customers order only drinks of this kind.
     void OnlyKind(int32_t kind) {
         for (game::Drink& drink : data->AllDrinks)
@@ -85,20 +91,38 @@ private:
     std::filesystem::path m_saveDir;
 };
 
+// Takes the stirring sounds out of the steps and counts them: how many depends on how the
+// drag is timed, where they come is fixed.
+size_t TakeStirs(std::vector<StepSounds>& steps) {
+    size_t stirs = 0;
+    for (StepSounds& s : steps) {
+        const size_t here =
+            static_cast<size_t>(std::count(s.sounds.begin(), s.sounds.end(), "Stir"));
+        if (here > 0) {
+            EXPECT_TRUE(s.step == "stir" || s.step == "ice") << "a stir at " << s.step;
+        }
+        stirs += here;
+        std::erase(s.sounds, "Stir");
+    }
+    return stirs;
+}
+
 // What one service of each kind asks for, step by step: the keypad beeps once a key, each
-// coin chimes as it lands, and the kinds without a station (served by the developer
-// shortcut) go from the card straight to the coins.
+// bottle is picked and poured, the stick sounds while it stirs, each coin chimes as it
+// lands. The kind without a station yet (served by the developer shortcut) goes from the
+// card straight to the coins.
 TEST_F(SoundCuesTest, EachKindAsksForItsSoundsInOrderAtItsSteps) {
+    using Names = std::vector<std::string>;
     for (int32_t kind : {0, 1, 2}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         if (kind > 0) Restart();
         OnlyKind(kind);
-        const std::vector<StepSounds> steps = PlayOneService();
+        std::vector<StepSounds> steps = PlayOneService();
         ASSERT_EQ(services.size(), 1u);
         const autoplay::ServiceRecord& service = services[0];
-        const std::vector<std::string> keys(std::to_string(service.price).size() + 1, "KeypadBeep");
-        const std::vector<std::string> coins(static_cast<size_t>(service.earned), "CoinArrive");
-        auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        const Names keys(std::to_string(service.price).size() + 1, "KeypadBeep");
+        const Names coins(static_cast<size_t>(service.earned), "CoinArrive");
+        auto join = [](Names a, const Names& b) {
             a.insert(a.end(), b.begin(), b.end());
             return a;
         };
@@ -106,24 +130,39 @@ TEST_F(SoundCuesTest, EachKindAsksForItsSoundsInOrderAtItsSteps) {
             {"order", {"BarAmbience", "ButtonTap", "CustomerArrive"}},
             {"payment", join({"ButtonTap"}, keys)},
         };
-        if (kind == 0) {
-            expected.push_back({"pick", {"CardSwipe", "CardApproved"}});
-            expected.push_back({"tilt", {"BottlePick"}});
-            expected.push_back({"pour", {"Pour"}});
-            expected.push_back({"ice", {"IceClink", "IceClink", "IceClink"}});
-            expected.push_back({"coins", {"Confetti", "Confetti"}});
-        } else {
+        if (kind == 2) {
             expected.push_back({"coins", {"CardSwipe", "CardApproved", "Confetti", "Confetti"}});
+        } else {
+            const size_t bottles = kind == 0 ? 1 : DrinkNamed(service.drink).allDrinks.size();
+            for (size_t b = 0; b < bottles; ++b) {
+                expected.push_back({"pick", b == 0 ? Names{"CardSwipe", "CardApproved"} : Names{}});
+                expected.push_back({"tilt", {"BottlePick"}});
+                expected.push_back({"pour", {"Pour"}});
+            }
+            if (kind == 1) expected.push_back({"stir", {}});
+            expected.push_back({"ice", {"IceClink", "IceClink", "IceClink"}});
+            if (kind == 1) expected.push_back({"lemon", {}});
+            expected.push_back({"coins", kind == 1 ? Names{"LemonRating", "Confetti", "Confetti"}
+                                                   : Names{"Confetti", "Confetti"}});
         }
         expected.push_back({"unlock", coins});
         expected.push_back({"dayend", {"ButtonTap"}});  // the unlock panel's skip
+        // Once as stirring starts, then every half second of the 4 s (a diagonal counts twice).
+        const size_t stirs = TakeStirs(steps);
+        if (kind == 1) {
+            EXPECT_GE(stirs, 9u);
+            EXPECT_LE(stirs, 17u);
+        } else {
+            EXPECT_EQ(stirs, 0u);
+        }
         ASSERT_EQ(steps.size(), expected.size());
         for (size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i].step, expected[i].step);
             EXPECT_EQ(steps[i].sounds, expected[i].sounds) << "at " << steps[i].step;
         }
-        // Each key and the card's approval are felt too.
-        EXPECT_EQ(engine::Haptics::Of(*engine).Requests().size(), keys.size() + 1);
+        // Each key, the card's approval and the lemon's rating are felt too.
+        EXPECT_EQ(engine::Haptics::Of(*engine).Requests().size(),
+                  keys.size() + (kind == 1 ? 2 : 1));
     }
 }
 
