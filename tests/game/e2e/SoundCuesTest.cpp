@@ -56,10 +56,10 @@ protected:
             if (drink.drinkName == name) return drink;
         throw std::runtime_error("no drink " + name);
     }
-    // Customers order only drinks of this kind.
+    // Customers order only drinks of this kind, and none with tonic (a step of its own).
     void OnlyKind(int32_t kind) {
         for (game::Drink& drink : data->AllDrinks)
-            drink.locked = drink.sipiciesID != kind;
+            drink.locked = drink.sipiciesID != kind || drink.tonic;
     }
 
     std::vector<StepSounds> PlayOneService() {
@@ -67,7 +67,6 @@ protected:
         size_t seen = 0;
         autoplay::PlayOptions options;
         options.days = 1;
-        options.devServeOtherKinds = true;
         options.onService = [this](const autoplay::ServiceRecord& r) { services.push_back(r); };
         options.onStep = [&](std::string_view step) {
             const auto& requests = engine::Audio::Of(*engine).Requests();
@@ -91,26 +90,26 @@ private:
     std::filesystem::path m_saveDir;
 };
 
-// Takes the stirring sounds out of the steps and counts them: how many depends on how the
-// drag is timed, where they come is fixed.
-size_t TakeStirs(std::vector<StepSounds>& steps) {
-    size_t stirs = 0;
+// Takes a repeated sound (the stick's, the shaker's) out of the steps and counts it: how
+// many depends on how the drag is timed, at which steps they come does not.
+size_t TakeRepeats(std::vector<StepSounds>& steps, const std::string& name,
+                   std::initializer_list<std::string_view> at) {
+    size_t count = 0;
     for (StepSounds& s : steps) {
-        const size_t here =
-            static_cast<size_t>(std::count(s.sounds.begin(), s.sounds.end(), "Stir"));
+        const auto here = static_cast<size_t>(std::count(s.sounds.begin(), s.sounds.end(), name));
         if (here > 0) {
-            EXPECT_TRUE(s.step == "stir" || s.step == "ice") << "a stir at " << s.step;
+            EXPECT_NE(std::find(at.begin(), at.end(), s.step), at.end())
+                << name << " at " << s.step;
         }
-        stirs += here;
-        std::erase(s.sounds, "Stir");
+        count += here;
+        std::erase(s.sounds, name);
     }
-    return stirs;
+    return count;
 }
 
 // What one service of each kind asks for, step by step: the keypad beeps once a key, each
-// bottle is picked and poured, the stick sounds while it stirs, each coin chimes as it
-// lands. The kind without a station yet (served by the developer shortcut) goes from the
-// card straight to the coins.
+// bottle is picked and poured, the stick sounds while it stirs, the ice rattles in the
+// shaker, the drain pours, each coin chimes as it lands.
 TEST_F(SoundCuesTest, EachKindAsksForItsSoundsInOrderAtItsSteps) {
     using Names = std::vector<std::string>;
     for (int32_t kind : {0, 1, 2}) {
@@ -130,31 +129,34 @@ TEST_F(SoundCuesTest, EachKindAsksForItsSoundsInOrderAtItsSteps) {
             {"order", {"BarAmbience", "ButtonTap", "CustomerArrive"}},
             {"payment", join({"ButtonTap"}, keys)},
         };
-        if (kind == 2) {
-            expected.push_back({"coins", {"CardSwipe", "CardApproved", "Confetti", "Confetti"}});
-        } else {
-            const size_t bottles = kind == 0 ? 1 : DrinkNamed(service.drink).allDrinks.size();
-            for (size_t b = 0; b < bottles; ++b) {
-                expected.push_back({"pick", b == 0 ? Names{"CardSwipe", "CardApproved"} : Names{}});
-                expected.push_back({"tilt", {"BottlePick"}});
-                expected.push_back({"pour", {"Pour"}});
-            }
-            if (kind == 1) expected.push_back({"stir", {}});
-            expected.push_back({"ice", {"IceClink", "IceClink", "IceClink"}});
-            if (kind == 1) expected.push_back({"lemon", {}});
-            expected.push_back({"coins", kind == 1 ? Names{"LemonRating", "Confetti", "Confetti"}
-                                                   : Names{"Confetti", "Confetti"}});
+        const size_t bottles = kind == 0 ? 1 : DrinkNamed(service.drink).allDrinks.size();
+        for (size_t b = 0; b < bottles; ++b) {
+            expected.push_back({"pick", b == 0 ? Names{"CardSwipe", "CardApproved"} : Names{}});
+            expected.push_back({"tilt", {"BottlePick"}});
+            expected.push_back({"pour", {"Pour"}});
         }
+        if (kind == 1) expected.push_back({"stir", {}});
+        if (kind == 2) {
+            expected.push_back({"shake", {}});
+            expected.push_back({"tilt", {}});
+            expected.push_back({"drain", {"Pour"}});
+        }
+        expected.push_back({"ice", {"IceClink", "IceClink", "IceClink"}});
+        if (kind == 1) expected.push_back({"lemon", {}});
+        expected.push_back({"coins", kind == 1 ? Names{"LemonRating", "Confetti", "Confetti"}
+                                               : Names{"Confetti", "Confetti"}});
         expected.push_back({"unlock", coins});
         expected.push_back({"dayend", {"ButtonTap"}});  // the unlock panel's skip
-        // Once as stirring starts, then every half second of the 4 s (a diagonal counts twice).
-        const size_t stirs = TakeStirs(steps);
+        // Once as stirring starts, then every half second of the 4 s (a diagonal counts twice);
+        // the ice rattles at the turns of the shake.
+        const size_t stirs = TakeRepeats(steps, "Stir", {"stir", "ice"});
+        const size_t rattles = TakeRepeats(steps, "Shaker", {"shake", "tilt"});
+        EXPECT_EQ(stirs > 0, kind == 1);
         if (kind == 1) {
             EXPECT_GE(stirs, 9u);
             EXPECT_LE(stirs, 17u);
-        } else {
-            EXPECT_EQ(stirs, 0u);
         }
+        EXPECT_EQ(rattles > 1, kind == 2) << rattles;
         ASSERT_EQ(steps.size(), expected.size());
         for (size_t i = 0; i < steps.size(); ++i) {
             EXPECT_EQ(steps[i].step, expected[i].step);
