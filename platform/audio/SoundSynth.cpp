@@ -52,7 +52,7 @@ float Wave(WaveKind wave, float phase, Noise& noise) {
 }
 
 float Envelope(const SoundLayer& layer, float t) {
-    float level = std::exp(-layer.decay * t);
+    float level = layer.decay > 0 ? std::exp(-layer.decay * t) : 1.0f;
     if (layer.attack > 0 && t < layer.attack) level *= t / layer.attack;
     const float left = layer.duration - t;
     if (layer.release > 0 && left < layer.release) level *= std::max(0.0f, left / layer.release);
@@ -76,7 +76,8 @@ void AddLayer(const SoundLayer& layer, uint32_t seed, int sampleRate, std::vecto
             layer.frequency + (endFrequency - layer.frequency) * t / layer.duration;
         filtered += alpha * (Wave(wave, phase, noise) - filtered);
         out[first + i] += filtered * layer.volume * Envelope(layer, t);
-        phase = std::fmod(phase + frequency / static_cast<float>(sampleRate), 1.0f);
+        phase += frequency / static_cast<float>(sampleRate);  // under one a sample
+        if (phase >= 1.0f) phase -= 1.0f;
     }
 }
 
