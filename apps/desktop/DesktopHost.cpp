@@ -13,6 +13,8 @@
 #include "apps/bartender/WindowHost.h"
 #include "game/core/SaveSystem.h"
 #include "platform/assets/LoadContext.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/al/OpenAlOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
@@ -66,6 +68,7 @@ struct Session {
         bool pause = minimised || !focused;
         if (pause == paused) return;
         paused = pause;
+        engine::Audio::Of(*engine).SetPaused(pause);
         engine->SendPause(pause);
     }
 };
@@ -199,6 +202,7 @@ int RunWindow(const CommandLine& args) {
         InstallCallbacks(window.handle);
         InstallRenderer(engine, window.handle);
         FitScreen(engine, window.handle);
+        engine::Audio::Of(engine).UseOutput(engine::OpenAlOutput::Open());
         engine.LoadSceneNow(0);
         FramePacer pacer;
         pacer.Elapsed();

@@ -10,9 +10,12 @@
 
 #include "apps/bartender/WindowHost.h"
 #include "platform/assets/LoadContext.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/al/OpenAlOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/files/DataFolders.h"
 #include "platform/files/Files.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -109,6 +112,11 @@ EM_JS(void, OfferDownload, (const char* name, const unsigned char* bytes, int si
     link.remove();
     setTimeout(
         function() { URL.revokeObjectURL(link.href); }, 30000);
+});
+
+// A browser without vibration plays on without it.
+EM_JS(void, VibrateDevice, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 
 // What the page (and the browser test) can see of the running game.
@@ -243,7 +251,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     bool hidden = event->hidden != 0;
-    if (g_game.engine && hidden != g_game.hidden) g_game.engine->SendPause(hidden);
+    if (g_game.engine && hidden != g_game.hidden) {
+        engine::Audio::Of(*g_game.engine).SetPaused(hidden);
+        g_game.engine->SendPause(hidden);
+    }
     g_game.hidden = hidden;
     return EM_FALSE;
 }
@@ -323,6 +334,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BartenderStart() {
             WantsMultisampling() ? engine::Antialiasing::On : engine::Antialiasing::Off);
         ReportSamples(backend->Samples());
         g_game.engine->GetService<engine::Renderer>().SetBackend(std::move(backend));
+        // Sound starts with the first touch (the browser's autoplay rule); none, no sound.
+        engine::Audio::Of(*g_game.engine).UseOutput(engine::OpenAlOutput::Open());
+        engine::Haptics::Of(*g_game.engine).SetMotor(VibrateDevice);
         g_game.engine->LoadSceneNow(0);
     } catch (const std::exception& error) {
         ReportError(error.what());

@@ -8,6 +8,7 @@
 #include "game/mixing/ThreeShotDrinksCounter.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "platform/animation/CharacterStateMachine.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
@@ -64,6 +65,7 @@ void CostumerController::Turn(float degrees) {
 }
 
 engine::Sequence CostumerController::ApproachingToCounter() {
+    engine::Audio::Of(GetEngine()).Play("CustomerArrive");
     while (GetNode().WorldPosition().x > 3) {
         WalkStep();
         co_await engine::WaitFrame();

@@ -13,6 +13,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/Template.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/render/Material.h"
@@ -65,6 +66,8 @@ void GameManager::OnCreate() {
     totalDailyIncome = 0;
     SetDrinksData();
     Instance = this;
+    // Goes on from day to day: a new day's bar finds it playing.
+    engine::Audio::Of(GetEngine()).StartLoop("BarAmbience");
 }
 
 void GameManager::OnFirstFrame() {

@@ -3,6 +3,7 @@
 #include "game/core/CanvasController.h"
 #include "game/core/RunState.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/RichText.h"
@@ -61,6 +62,7 @@ void LemonRotator::TapDetectorButton() {
     const float y = engine::EulerAngles(lemonSection->LocalRotation()).y;
     CanvasController::lemonShotText->GetNode().SetActive(true);
     CanvasController::lemonShotText->text = Rating(y);
+    engine::Audio::Of(GetEngine()).Play("LemonRating");
     m_Rotate = false;
     GetNode().SetActive(false);
 }

@@ -1,5 +1,7 @@
 #include "game/mixing/MixerDrainer.h"
 
+#include <algorithm>
+
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
@@ -7,6 +9,7 @@
 #include "game/pouring/BottleRotator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Material.h"
@@ -81,9 +84,17 @@ void MixerDrainer::GrowStream(float amount, float xShift) {
     engine::Vec3 scale = liquid->LocalScale();
     scale.x += amount;
     liquid->SetLocalScale(scale);
+    // The drain is as loud as its stream is long.
+    engine::Audio::Of(GetEngine())
+        .StartLoop("Pour", std::clamp(scale.x / kStreamFullLength, 0.0f, 1.0f));
     engine::Vec3 position = liquid->LocalPosition();
     position.x += xShift;
     liquid->SetLocalPosition(position);
+}
+
+// Ends the drain's sound: the drain is over, or the bar goes.
+void MixerDrainer::OnDeactivate() {
+    engine::Audio::Of(GetEngine()).StopLoop("Pour");
 }
 
 // The three phases run in order, so one can hand over to the next within a frame.

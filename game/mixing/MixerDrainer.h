@@ -40,6 +40,7 @@ public:
     void OnFirstFrame() override;
     void OnActivate() override;
     void OnFrame() override;
+    void OnDeactivate() override;
 
 private:
     void ShowStream();

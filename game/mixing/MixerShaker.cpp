@@ -9,6 +9,7 @@
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr float kShakeDistance = 6.0f;
 constexpr float kStartHeight = 1.5f;
 constexpr float kHomeDistance = 0.05f;
+// The ice rattles where the shake turns, once it has travelled this far since the last
+// rattle (so a finger's tremor does not rattle every frame).
+constexpr float kRattleDistance = 0.3f;
 constexpr float kStartDelaySeconds = 1.0f;
 constexpr int32_t kShakeTutorialID = 5;
 
@@ -58,6 +62,8 @@ void MixerShaker::OnActivate() {
     m_MoveAble = false;
     m_GoBack = false;
     shakeAmount = 0;
+    m_lastRise = 0;
+    m_sinceRattle = 0;
     PlayCameraClip("ThreeShotShakeAnim");
     StartSequence(StartTimeDelay());
 }
@@ -77,12 +83,23 @@ void MixerShaker::OnFrame() {
 void MixerShaker::Shake() {
     InputAction.Run(*this);
     const float y = mixer->WorldPosition().y;
-    shakeAmount += std::abs(y - previousPosY);
+    const float rise = y - previousPosY;
+    shakeAmount += std::abs(rise);
     previousPosY = y;
+    Rattle(rise);
     if (shakeAmount > kShakeDistance) {
         m_MoveAble = false;
         m_GoBack = true;
     }
+}
+
+void MixerShaker::Rattle(float rise) {
+    m_sinceRattle += std::abs(rise);
+    if (rise * m_lastRise < 0 && m_sinceRattle > kRattleDistance) {
+        engine::Audio::Of(GetEngine()).Play("Shaker");
+        m_sinceRattle = 0;
+    }
+    if (rise != 0) m_lastRise = rise;
 }
 
 // Each frame covers the same fraction of the remaining way, so the glide slows as it closes.

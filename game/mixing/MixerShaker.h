@@ -48,9 +48,13 @@ private:
     void GetInputMobile();
     void FollowPointer(engine::Vec2 screenPoint);
     void Shake();
+    void Rattle(float rise);
     void GoBack();
     void HandOverToTilt();
     engine::Sequence StartTimeDelay();
+
+    float m_lastRise = 0;     // the mixer's last vertical move
+    float m_sinceRattle = 0;  // distance travelled since the ice last rattled
 };
 
 }  // namespace game

@@ -1,10 +1,13 @@
 #include "game/mixing/StickMixer.h"
 
+#include <cmath>
+
 #include "game/core/CanvasController.h"
 #include "game/core/MainCameraController.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
@@ -81,6 +84,7 @@ void StickMixer::ReadMove(engine::Vec2 position) {
 // the frame as stirring; so a diagonal drag counts twice.
 void StickMixer::MoveStick() {
     const float dt = GetEngine().Clock().FrameTime();
+    const float before = mixedAmount;
     auto move = [&](bool allowed, engine::Vec3 step) {
         if (!allowed) return;
         stick->SetLocalPosition(stick->LocalPosition() + step);
@@ -90,6 +94,10 @@ void StickMixer::MoveStick() {
     move(force.y > 0 && stick->LocalPosition().z <= -MinZPos, {0, 0, force.y * moveSpeedY});
     move(force.x < 0 && stick->LocalPosition().x > MinXPos, {force.x * moveSpeedX, 0, 0});
     move(force.y < 0 && stick->LocalPosition().z > MinZPos, {0, 0, force.y * moveSpeedY});
+    // The stick sounds as stirring starts and each half second of it after.
+    if (mixedAmount > 0 && (before == 0 || std::floor(mixedAmount / kStirSoundSeconds) >
+                                               std::floor(before / kStirSoundSeconds)))
+        engine::Audio::Of(GetEngine()).Play("Stir");
 }
 
 void StickMixer::FinishStirring() {

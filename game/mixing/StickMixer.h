@@ -43,6 +43,7 @@ public:
 
 private:
     static constexpr float kStirSeconds = 4;
+    static constexpr float kStirSoundSeconds = 0.5f;
 
     void GetInputPC();
     void GetInputMobile();

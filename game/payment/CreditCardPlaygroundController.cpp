@@ -7,6 +7,7 @@
 #include "game/payment/CreditCardController.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -40,6 +41,7 @@ void CreditCardPlaygroundController::OnPointerDown(const engine::PointerEvent& e
     mouseMoveAmountY = 0;
     previousMousePosY = event.position.y;
     m_Moveable = true;
+    m_swipeHeard = false;
 }
 
 // Lifted over the area the card goes back; lifted after leaving it, the card stays where the
@@ -69,6 +71,11 @@ void CreditCardPlaygroundController::DragCard(float pointerY) {
     creditCard->SetWorldPosition(creditCard->WorldPosition() +
                                  engine::Vec3{0, 0, mouseMoveAmountY * MetresPerPixel()});
     previousMousePosY = pointerY;
+    // The swipe sounds once a press, when the card first moves forward.
+    if (mouseMoveAmountY > 0 && !m_swipeHeard) {
+        m_swipeHeard = true;
+        engine::Audio::Of(GetEngine()).Play("CardSwipe");
+    }
     if (creditCard->LocalPosition().z >= kSwipeEndZ) {
         FinishPayment();
     }
@@ -89,6 +96,7 @@ float CreditCardPlaygroundController::MetresPerPixel() const {
 }
 
 void CreditCardPlaygroundController::FinishPayment() {
+    engine::Audio::Of(GetEngine()).Play("CardApproved");
     creditCard->GetComponent<CreditCardController>()->ResetTransform();
     TutorialCanvasContoller::Instance->BreakTutorial();
     StartOrderStation();

@@ -21,6 +21,7 @@ public:
     static constexpr float kMetresPerPixel = 0.0005f;
 
     bool m_Moveable = false;
+    bool m_swipeHeard = false;  // this press has played the swipe sound
     float mouseMoveAmountY = 0;
     float previousMousePosY = 0;
     // Authored: the card that is dragged.

@@ -6,6 +6,7 @@
 #include "game/payment/DrinkUnlockBarAnimator.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -47,6 +48,7 @@ void DrinkUnlockController::OnActivate() {
     if (d.procces >= kUnlockedProgress) {
         d.locked = false;
         GameManager::RemoveDrinkFromUnlockeds(d.indexInList);
+        engine::Audio::Of(GetEngine()).Play("UnlockFanfare");
         unlockButton->GetNode().SetActive(false);
         target = {unlockButton->AnchorMin(), unlockButton->AnchorMax()};
     } else {

@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/payment/EarnedMoneyController.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
@@ -71,6 +72,7 @@ void FlyingMoneyController::Land() {
     if (m_Disable) ClosePanel();
     AddDollar();
     GameManager::SetTotalMoneyText();
+    engine::Audio::Of(GetEngine()).Play("CoinArrive");
     node.SetActive(false);
 }
 

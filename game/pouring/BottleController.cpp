@@ -1,10 +1,13 @@
 #include "game/pouring/BottleController.h"
 
+#include <algorithm>
+
 #include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Material.h"
@@ -66,6 +69,11 @@ void BottleController::OnFirstFrame() {
     flow = false;
     inverse = false;
     SetEnabled(false);
+}
+
+// Ends the pour's sound: the pour is over, or the bar goes.
+void BottleController::OnDeactivate() {
+    engine::Audio::Of(GetEngine()).StopLoop("Pour");
 }
 
 void BottleController::OnFixedStep() {
@@ -186,6 +194,9 @@ void BottleController::GrowStream(float amount, float xShift) {
     engine::Vec3 scale = liquid->LocalScale();
     scale.x += amount;
     liquid->SetLocalScale(scale);
+    // The pour is as loud as the stream is long.
+    engine::Audio::Of(GetEngine())
+        .StartLoop("Pour", std::clamp(scale.x / kStreamFullLength, 0.0f, 1.0f));
     engine::Vec3 position = liquid->LocalPosition();
     position.x += xShift;
     liquid->SetLocalPosition(position);

@@ -57,6 +57,7 @@ public:
 
     void OnFirstFrame() override;
     void OnFixedStep() override;
+    void OnDeactivate() override;
 
 private:
     void BindGlass();

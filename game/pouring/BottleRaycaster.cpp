@@ -3,6 +3,7 @@
 #include "game/core/CanvasController.h"
 #include "game/core/DrinkStation.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 
@@ -24,6 +25,7 @@ void BottleRaycaster::RayCast() {
     if (!physics.Raycast(ray, kPickDistance, static_cast<uint32_t>(layer), hit)) return;
     const engine::Node* picked = hit.rigidBodyNode ? hit.rigidBodyNode : hit.node;
     if (picked->Name() != CanvasController::targetBottleName) return;
+    engine::Audio::Of(GetEngine()).Play("BottlePick");
     if (DrinkStation* station = DrinkStation::ForOrder()) station->BottleButton();
 }
 

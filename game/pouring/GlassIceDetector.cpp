@@ -4,6 +4,7 @@
 #include "game/pouring/GlassAnimator.h"
 #include "game/pouring/IceCubeRaycaster.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Node.h"
 #include "platform/physics/Collider.h"
 
@@ -25,6 +26,7 @@ void GlassIceDetector::OnTriggerEnter(engine::Collider& other) {
     engine::Node& cube = other.GetNode();
     if (cube.Layer() != IceCubeRaycaster::kIceLayer || IceCubeRaycaster::m_IceSelected) return;
     iceCubesInGlass += 1;
+    engine::Audio::Of(GetEngine()).Play("IceClink");
     if (animator) animator->IncreaseSpeed();
     TakeIntoGlass(cube);
     if (iceCubesInGlass < kCubesPerDrink) return;

@@ -2,6 +2,7 @@
 
 #include "platform/assets/Template.h"
 #include "platform/assets/TypeInfo.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/ParticleEffect.h"
@@ -58,6 +59,7 @@ void VisualEffectManager::PlayAt(engine::ParticleEffect* effect, engine::Vec3 wo
     if (!effect) return;
     effect->GetNode().SetWorldPosition(worldPosition);
     effect->Play();
+    engine::Audio::Of(effect->GetEngine()).Play("Confetti");
 }
 
 void VisualEffectManager::PlayFirstConfetti() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/PointerRouter.h"
 
@@ -68,11 +69,13 @@ bool ButtonCall::Invoke() const {
 void Button::Describe(TypeInfo& t) {
     t.Field("interactable", &Button::interactable);
     t.Field("onClick", &Button::onClick);
+    t.Field("clickSound", &Button::clickSound);
 }
 ENGINE_REGISTER_COMPONENT(Button)
 
 bool Button::Click() {
     if (!Responsive()) return false;
+    if (!clickSound.empty()) Audio::Of(GetEngine()).Play(clickSound);
     // A bound operation may change this list (or deactivate the button): call a copy.
     const std::vector<ButtonCall> calls = onClick;
     for (const ButtonCall& call : calls)

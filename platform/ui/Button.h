@@ -41,9 +41,12 @@ public:
 
     bool interactable = true;
     std::vector<ButtonCall> onClick;
+    // The sound a click plays (a name in the sound bank); none when empty.
+    std::string clickSound;
 
     bool Responsive() const { return interactable && IsLive(); }
-    // Runs the bound operations in order, when responsive; returns whether it did.
+    // Plays the click sound and runs the bound operations in order, when responsive;
+    // returns whether it did.
     bool Click();
 
     void OnDeactivate() override;

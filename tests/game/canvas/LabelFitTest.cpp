@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/LabelText.h"
 #include "game/core/ScreenCanvasController.h"
+#include "game/core/SettingsController.h"
 #include "game/payment/DrinkUnlockController.h"
 #include "game/payment/EarnedMoneyController.h"
 #include "game/payment/SwippingMachineController.h"
@@ -80,6 +81,11 @@ protected:
         // The price, and a long wrong entry (typing has no length limit).
         texts[terminal->screenText] = {std::to_string(dearest), "123456789012345678901234"};
         texts[CanvasController::lemonShotText] = {"PERFECT", "GOOD", "RIDICULOUS"};
+        const auto* settings = engine->FindNode("Canvas/Overlay/SettingsPanel")
+                                   ->GetComponent<game::SettingsController>();
+        for (engine::Text* state :
+             {settings->soundEffectsState, settings->musicState, settings->vibrationState})
+            texts[state] = {"ON", "OFF"};
         return texts;
     }
 
