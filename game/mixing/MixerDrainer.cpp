@@ -1,6 +1,5 @@
 #include "game/mixing/MixerDrainer.h"
 
-#include <algorithm>
 
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
@@ -81,15 +80,7 @@ void MixerDrainer::ShowStream() {
 }
 
 void MixerDrainer::GrowStream(float amount, float xShift) {
-    engine::Vec3 scale = liquid->LocalScale();
-    scale.x += amount;
-    liquid->SetLocalScale(scale);
-    // The drain is as loud as its stream is long.
-    engine::Audio::Of(GetEngine())
-        .StartLoop("Pour", std::clamp(scale.x / kStreamFullLength, 0.0f, 1.0f));
-    engine::Vec3 position = liquid->LocalPosition();
-    position.x += xShift;
-    liquid->SetLocalPosition(position);
+    BottleController::GrowStream(*liquid, amount, xShift, kStreamFullLength);
 }
 
 // Ends the drain's sound: the drain is over, or the bar goes.

@@ -191,15 +191,19 @@ void BottleController::ClearColors() {
 // ---- the pour, one fixed step at a time ----
 
 void BottleController::GrowStream(float amount, float xShift) {
-    engine::Vec3 scale = liquid->LocalScale();
+    GrowStream(*liquid, amount, xShift, kStreamFullLength);
+}
+
+void BottleController::GrowStream(engine::Node& stream, float amount, float xShift,
+                                  float fullLength) {
+    engine::Vec3 scale = stream.LocalScale();
     scale.x += amount;
-    liquid->SetLocalScale(scale);
-    // The pour is as loud as the stream is long.
-    engine::Audio::Of(GetEngine())
-        .StartLoop("Pour", std::clamp(scale.x / kStreamFullLength, 0.0f, 1.0f));
-    engine::Vec3 position = liquid->LocalPosition();
+    stream.SetLocalScale(scale);
+    engine::Audio::Of(stream.GetEngine())
+        .StartLoop("Pour", std::clamp(scale.x / fullLength, 0.0f, 1.0f));
+    engine::Vec3 position = stream.LocalPosition();
     position.x += xShift;
-    liquid->SetLocalPosition(position);
+    stream.SetLocalPosition(position);
 }
 
 // Grows the stream by one step; true once it is at least `full` long.

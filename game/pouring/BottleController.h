@@ -59,6 +59,10 @@ public:
     void OnFixedStep() override;
     void OnDeactivate() override;
 
+    // Lengthens a pour stream by `amount` (shortens it when negative) and moves it along by
+    // `xShift`; the pour sounds as loud as the stream is long against `fullLength`.
+    static void GrowStream(engine::Node& stream, float amount, float xShift, float fullLength);
+
 private:
     void BindGlass();
     void SetOneShotLiquid();
