@@ -1,6 +1,5 @@
 #include "game/mixing/MixerDrainer.h"
 
-
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
