@@ -69,8 +69,8 @@ void Canvas::Layout() {
     if (RectTransform* own = GetNode().GetComponent<RectTransform>()) own->m_rect = rect;
     for (const auto& child : GetNode().Children())
         if (RectTransform* rt = child->GetComponent<RectTransform>()) {
-            rt->Place(rect);
-            rt->LayoutChildren();
+            rt->PlaceInCanvas(rect);
+            rt->LayoutInCanvas();
         }
 }
 

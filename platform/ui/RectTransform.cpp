@@ -53,6 +53,10 @@ void RectTransform::Place(const Rect& parentRect) const {
         m_rect = canvas->LocalRect();
         return;
     }
+    PlaceInCanvas(parentRect);
+}
+
+void RectTransform::PlaceInCanvas(const Rect& parentRect) const {
     m_rect = ComputeRect(parentRect);
     AdoptMoves();
     const Vec2 reference = Reference(parentRect);
@@ -69,6 +73,14 @@ void RectTransform::LayoutChildren() const {
         if (RectTransform* rt = child->GetComponent<RectTransform>()) {
             rt->Place(m_rect);
             rt->LayoutChildren();
+        }
+}
+
+void RectTransform::LayoutInCanvas() const {
+    for (const auto& child : GetNode().Children())
+        if (RectTransform* rt = child->GetComponent<RectTransform>()) {
+            rt->PlaceInCanvas(m_rect);
+            rt->LayoutInCanvas();
         }
 }
 

@@ -65,6 +65,10 @@ private:
     Rect PlaceAncestors() const;
     void Place(const Rect& parentRect) const;
     void LayoutChildren() const;
+    // The same below a root canvas, where no rectangle can be a root canvas itself: the whole
+    // canvas is laid out each frame, so the check is left out.
+    void PlaceInCanvas(const Rect& parentRect) const;
+    void LayoutInCanvas() const;
     void AdoptMoves() const;
     Rect ComputeRect(const Rect& parentRect) const;
     Vec2 Reference(const Rect& parentRect) const;
