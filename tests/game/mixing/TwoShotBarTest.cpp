@@ -89,19 +89,6 @@ protected:
             },
             120));
     }
-    void TiltUntilPouring() {
-        const Vec2 screen = engine::Screen::Of(*engine).Size();
-        Vec2 at{screen.x / 2, screen.y * 0.7f};
-        driver->Press(at);
-        driver->Frames();
-        for (int i = 0; i < 400 && game::BottleRotator::Instance->GetNode().ActiveSelf(); ++i) {
-            at.y -= 3;
-            driver->MoveTo(at);
-            driver->Frames();
-        }
-        driver->Release(at);
-        driver->Frames();
-    }
     struct Pour {
         int32_t bottle;
         bool mixDrinks;
@@ -117,7 +104,7 @@ protected:
             EXPECT_EQ(game::CanvasController::targetBottleName, Bottle(lit).Name());
             PickBottle(lit);
             EXPECT_EQ(game::TutorialCanvasContoller::Instance->tutorialID, 1);
-            TiltUntilPouring();
+            TiltUntilPouring(*driver);
             EXPECT_EQ(Bottle(lit).LocalRotation(), engine::Quat::Euler(70, 270, 180));
             pours.push_back({lit, Station().m_MixDrinks});
             EXPECT_TRUE(RunUntil([] { return Controller().fill; }, 120));

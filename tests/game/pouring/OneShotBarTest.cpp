@@ -76,20 +76,6 @@ protected:
             },
             120));
     }
-    // Drags down the middle of the screen until the tilt control closes.
-    void TiltUntilPouring() {
-        const Vec2 screen = engine::Screen::Of(*engine).Size();
-        Vec2 at{screen.x / 2, screen.y * 0.7f};
-        driver->Press(at);
-        driver->Frames();
-        for (int i = 0; i < 400 && game::BottleRotator::Instance->GetNode().ActiveSelf(); ++i) {
-            at.y -= 3;
-            driver->MoveTo(at);
-            driver->Frames();
-        }
-        driver->Release(at);
-        driver->Frames();
-    }
 
     std::unique_ptr<engine::UiDriver> driver;
 };
@@ -107,7 +93,7 @@ TEST_F(OneShotBarTest, HighlightedBottleIsPickedAndTiltedThenFillsTheGlassInItsC
     EXPECT_FALSE(game::CanvasController::bottleRaycaster->ActiveSelf());
     EXPECT_TRUE(game::BottleRotator::Instance->GetNode().ActiveSelf());
 
-    TiltUntilPouring();
+    TiltUntilPouring(*driver);
     EXPECT_EQ(OrderBottle().LocalRotation(), engine::Quat::Euler(110, 0, 0));
     EXPECT_TRUE(Stream().ActiveSelf());
 

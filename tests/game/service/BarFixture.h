@@ -12,8 +12,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
 #include "game/core/RunState.h"
+#include "game/pouring/BottleRotator.h"
 #include "platform/core/Engine.h"
 #include "platform/files/DataFolders.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiDriver.h"
 
 // The real bar, loaded headless with its own save folder, driven at 60 frames per second.
 class BarFixture : public ::testing::Test {
@@ -45,6 +48,20 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
             engine->RunFrame(1.0f / 60);
+    }
+    // Drags down the middle of the screen until the tilt control closes.
+    void TiltUntilPouring(engine::UiDriver& driver) {
+        const engine::Vec2 screen = engine::Screen::Of(*engine).Size();
+        engine::Vec2 at{screen.x / 2, screen.y * 0.7f};
+        driver.Press(at);
+        driver.Frames();
+        for (int i = 0; i < 400 && game::BottleRotator::Instance->GetNode().ActiveSelf(); ++i) {
+            at.y -= 3;
+            driver.MoveTo(at);
+            driver.Frames();
+        }
+        driver.Release(at);
+        driver.Frames();
     }
     // Runs frames until the condition holds; false after `limit` frames.
     template <class F>
