@@ -1,6 +1,12 @@
 # shellcheck shell=bash
 # The tally of the shell script tests: Check and CheckHas record a result, Summary prints
-# the closing "N passed, N failed" line and fails the test when anything failed.
+# the closing "N passed, N failed" line and fails the test when anything failed. Each test
+# gets a scratch folder WORK, removed at exit, and in it STANDINS for its stand-in commands.
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+readonly STANDINS=$WORK/standins
+mkdir -p "$STANDINS"
 
 PASSED=0
 FAILED=0

@@ -10,10 +10,6 @@ SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 readonly SOURCE
 source "$SOURCE/tests/scripts/Checks.sh"
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-readonly STANDINS=$WORK/standins
-mkdir -p "$STANDINS"
 export REAL_PATH=$PATH
 
 # WriteStandIn NAME BODY: a script that runs BODY with the real tools on its PATH, after the

@@ -8,11 +8,6 @@ SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 readonly SOURCE
 source "$SOURCE/tests/scripts/Checks.sh"
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-readonly STANDINS=$WORK/standins
-mkdir -p "$STANDINS"
-
 WriteStandIn() {
   printf '#!%s\n%s\n' "$BASH" "$2" >"$STANDINS/$1"
   chmod +x "$STANDINS/$1"
