@@ -44,3 +44,19 @@ if(TARGET platform_gl AND NOT EMSCRIPTEN)
                        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
                        PASS_REGULAR_EXPRESSION "\\{\"frames\":90,\"medianMs\":[0-9.]+,\"p95Ms\":[0-9.]+,\"worstMs\":[0-9.]+\\}")
 endif()
+
+# Three days at two seeds, in a fresh save folder, print exactly what they printed when the
+# files under cli/golden were recorded; a change of behaviour shows as a diff here.
+foreach(seed 3 11)
+  set(golden ${CMAKE_CURRENT_SOURCE_DIR}/cli/golden/autoplay-3-days-seed-${seed}.txt)
+  add_test(NAME autoplay_golden_seed_${seed}
+           COMMAND sh -c [[
+             rm -rf "$1" && mkdir -p "$1" || exit 1
+             "$2" --headless --autoplay 3 --seed "$3" --data-dir "$1/save" >"$1/out.txt" 2>"$1/err.txt"
+             code=$?
+             cat "$1/err.txt" >&2
+             diff -u "$4" "$1/out.txt" || exit 1
+             test "$code" -eq 0 && test ! -s "$1/err.txt"
+           ]] sh ${CMAKE_CURRENT_BINARY_DIR}/tmp/autoplay-golden-${seed} $<TARGET_FILE:bartender>
+              ${seed} ${golden})
+endforeach()
