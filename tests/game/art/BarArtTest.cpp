@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,13 +11,11 @@
 #include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/pouring/IceCubeRaycaster.h"
 #include "platform/animation/Clip.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/files/DataFolders.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -29,6 +25,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
@@ -104,22 +101,13 @@ const StationCase kStations[] = {
     {"ThreeShotDrinksCounter", 7, Quat::Euler(70, 270, 180), 0.1f},
 };
 
-class BarArt : public ::testing::Test {
+// The bar as authored, before its first frame.
+class BarArt : public BarFixture {
 protected:
+    RealBarOptions Options() const override { return {.newGame = true}; }
     void SetUp() override {
-        game::RunState::Reset();
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("bartender-art-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_dir);
-        engine::DataFolders::SetPersistentDataPath(m_dir.string());
-        engine = std::make_unique<engine::Engine>();
+        BarFixture::SetUp();
         engine->LoadSceneNow(1);
-    }
-    void TearDown() override {
-        engine.reset();
-        game::GameManager::ResetRunState();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     Node& Station(const StationCase& c) {
@@ -139,11 +127,6 @@ protected:
             anim->ApplyCurve(i, *node, anim->Length());
         return *node->GetComponent<engine::Camera>();
     }
-
-    std::unique_ptr<engine::Engine> engine;
-
-private:
-    std::filesystem::path m_dir;
 };
 
 void ExpectPourableBottle(Node& bottle) {
@@ -409,7 +392,7 @@ TEST_F(BarArt, TheHeldIceCubeStaysAboveTheCounterFromTheBucketToTheGlass) {
 }
 
 TEST_F(BarArt, EveryDrinkModelStandsInTheUnlockView) {
-    const auto* data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+    // The record as authored, which the bar plays.
     engine::Camera& camera = CameraAtEndOf("DrinkUnlock");
     const engine::Vec2 screen = engine::Screen::Of(*engine).Size();
     for (const game::Drink& drink : data->AllDrinks) {

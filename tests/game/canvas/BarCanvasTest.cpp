@@ -20,7 +20,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ TEST_F(BarCanvasTest, PlayButtonHidesItselfAndItsPanelAndSendsTheLastCustomer) {
     for (engine::Node* customer : customers)
         EXPECT_FALSE(customer->ActiveSelf());
 
-    engine::UiDriver driver(*engine);
-    ASSERT_TRUE(driver.Tap("Canvas/Overlay/PlayButtonPanel/PlayButton"));
+    ASSERT_TRUE(driver->Tap("Canvas/Overlay/PlayButtonPanel/PlayButton"));
     EXPECT_FALSE(button->ActiveSelf());
     EXPECT_FALSE(button->Parent()->ActiveSelf());
     const size_t last = static_cast<size_t>(GameManager::remainingCustomers - 1);
@@ -94,11 +93,10 @@ TEST_F(BarCanvasTest, OrderPanelOffersTheOrderAmongTwoDecoysAndOnlyTheOrderRespo
     EXPECT_EQ(names.size(), 3u);
 
     // A decoy does nothing; the order sends the view to the card terminal.
-    engine::UiDriver driver(*engine);
-    ASSERT_TRUE(driver.Tap(SlotPath((orderSlot + 1) % 3)));
+    ASSERT_TRUE(driver->Tap(SlotPath((orderSlot + 1) % 3)));
     EXPECT_FALSE(CameraClips().IsPlaying());
     EXPECT_TRUE(SpeechBubble()->ActiveSelf());
-    ASSERT_TRUE(driver.Tap(SlotPath(orderSlot)));
+    ASSERT_TRUE(driver->Tap(SlotPath(orderSlot)));
     EXPECT_TRUE(CameraClips().IsPlaying("PaymentMethodAnim"));
     EXPECT_FALSE(SpeechBubble()->ActiveSelf());
     EXPECT_TRUE(CanvasController::Instance->swippingMachineCanvas->ActiveSelf());
@@ -115,13 +113,12 @@ TEST_F(BarCanvasTest, SafeModeCoversTheOrderButtonAfterThePayment) {
     StartDay();
     ASSERT_TRUE(WaitForOrder());
     const size_t orderSlot = ResponsiveSlots().at(0);
-    engine::UiDriver driver(*engine);
-    ASSERT_TRUE(driver.Tap(SlotPath(orderSlot)));
+    ASSERT_TRUE(driver->Tap(SlotPath(orderSlot)));
     Frames(70);
     ScreenCanvasController::EnableSafeMode();  // what the finished payment does
     CanvasController::DisableSwippingMachine();
 
-    ASSERT_TRUE(driver.Tap(SlotPath(orderSlot)));
+    ASSERT_TRUE(driver->Tap(SlotPath(orderSlot)));
     EXPECT_FALSE(CameraClips().IsPlaying());
     EXPECT_FALSE(CanvasController::Instance->swippingMachineCanvas->ActiveSelf());
 }
@@ -194,8 +191,7 @@ TEST_F(BarCanvasTest, NextDayButtonStartsTheNextDayWithoutThePlayButton) {
     StartDay();
     GameManager* firstDay = GameManager::Instance;
     CanvasController::endDayObject->SetActive(true);
-    engine::UiDriver driver(*engine);
-    ASSERT_TRUE(driver.Tap("Canvas/Overlay/DayEndPanel/Card/NextDayButton"));
+    ASSERT_TRUE(driver->Tap("Canvas/Overlay/DayEndPanel/Card/NextDayButton"));
     Frames(2);
     EXPECT_NE(GameManager::Instance, firstDay);
     EXPECT_FALSE(data->m_FirstOpen);

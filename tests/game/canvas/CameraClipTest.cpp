@@ -11,6 +11,7 @@
 #include "platform/core/Node.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "tests/support/FreshRun.h"
 
 namespace {
 
@@ -20,12 +21,10 @@ using engine::Vec3;
 class CameraClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::MainCameraController::ResetRunState();
         camera = engine.Instantiate(*engine.GetAssets().Load<engine::Template>("Bar/MainCamera"));
         player = camera->GetComponent<engine::ClipPlayer>();
         ASSERT_NE(player, nullptr);
     }
-    void TearDown() override { game::MainCameraController::ResetRunState(); }
 
     const engine::Clip& ClipNamed(const std::string& name) const {
         const engine::Clip* clip = player->FindClip(name);
@@ -50,6 +49,7 @@ protected:
         return names;
     }
 
+    FreshRun run;
     engine::Engine engine;
     engine::Node* camera = nullptr;
     engine::ClipPlayer* player = nullptr;

@@ -23,7 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 

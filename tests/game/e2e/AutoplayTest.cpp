@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <numeric>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,41 +10,27 @@
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayData.h"
-#include "game/core/RunState.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveSystem.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Random.h"
-#include "platform/files/DataFolders.h"
 #include "platform/ui/Button.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
 using autoplay::ServiceRecord;
 
 // A new game in its own save folder, played by the scripted player.
-class AutoplayEndToEnd : public ::testing::Test {
+class AutoplayEndToEnd : public BarFixture {
 protected:
+    RealBarOptions Options() const override { return {.seed = 2024, .newGame = true}; }
     void SetUp() override {
-        game::RunState::Reset();
-        std::random_device rd;
-        m_saveDir =
-            std::filesystem::temp_directory_path() / ("bartender-autoplay-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_saveDir);
-        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
-        engine::Random::Shared().Seed(2024);
-        engine = std::make_unique<engine::Engine>();
+        BarFixture::SetUp();
         // The record the game will play with; no save yet, so it starts as authored.
-        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
         start = *data;
-    }
-    void TearDown() override {
-        engine.reset();
-        game::RunState::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_saveDir, ec);
     }
 
     autoplay::PlaySummary Play(int32_t days, autoplay::PlayOptions options = {}) {
@@ -64,7 +48,6 @@ protected:
         return std::accumulate(drinks.begin(), drinks.end(), 0,
                                [](int32_t sum, const game::Drink& d) { return sum + d.procces; });
     }
-    std::string SavePath() const { return (m_saveDir / game::SaveSystem::kFileName).string(); }
 
     // The progress the services can add: 25 each until every locked drink is at 100.
     int32_t ProgressOf(int32_t served) const {
@@ -133,13 +116,8 @@ protected:
                           [&](const ServiceRecord& s) { return s.kind == kind; }));
     }
 
-    std::unique_ptr<engine::Engine> engine;
-    game::GameplayData* data = nullptr;
     game::GameplayData start;
     std::vector<ServiceRecord> services;
-
-private:
-    std::filesystem::path m_saveDir;
 };
 
 // Four days from a new game with the mojito on the menu, so that two-shot orders come
@@ -202,10 +180,8 @@ TEST_F(AutoplayEndToEnd, OutOfRangeDayAndMoneyReadExactlyAndAddUp) {
     };
     for (Case c : {Case{-5, -50}, Case{0, -1}, Case{12, 1'500'000'000}}) {
         SCOPED_TRACE(std::to_string(c.day) + " / " + std::to_string(c.money));
-        game::RunState::Reset();
+        Restart();
         services.clear();
-        engine = std::make_unique<engine::Engine>();
-        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
         data->day = c.day;
         data->totalMoney = c.money;
         data->dailyCustomer = 2;

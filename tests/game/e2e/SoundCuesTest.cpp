@@ -1,21 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameplayData.h"
-#include "game/core/RunState.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/files/DataFolders.h"
 #include "platform/haptics/Haptics.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
@@ -25,31 +21,18 @@ struct StepSounds {
 };
 
 // A new game in its own save folder, one customer a day, played by the scripted player.
-class SoundCuesTest : public ::testing::Test {
+class SoundCuesTest : public BarFixture {
 protected:
+    RealBarOptions Options() const override { return {.seed = 7, .newGame = true}; }
     void SetUp() override {
-        services.clear();
-        game::RunState::Reset();
-        std::random_device rd;
-        m_saveDir =
-            std::filesystem::temp_directory_path() / ("bartender-sound-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_saveDir);
-        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
-        engine::Random::Shared().Seed(7);
-        engine = std::make_unique<engine::Engine>();
-        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
+        BarFixture::SetUp();
         data->dailyCustomer = 1;
     }
-    void TearDown() override {
-        engine.reset();
-        game::RunState::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_saveDir, ec);
-    }
-
-    void Restart() {
-        TearDown();
-        SetUp();
+    // A new game from nothing, one customer a day.
+    void StartAfresh() {
+        Reopen();
+        services.clear();
+        data->dailyCustomer = 1;
     }
     const game::Drink& DrinkNamed(const std::string& name) const {
         for (const game::Drink& drink : data->AllDrinks)
@@ -82,12 +65,7 @@ protected:
         return steps;
     }
 
-    std::unique_ptr<engine::Engine> engine;
-    game::GameplayData* data = nullptr;
     std::vector<autoplay::ServiceRecord> services;
-
-private:
-    std::filesystem::path m_saveDir;
 };
 
 // Takes a repeated sound (the stick's, the shaker's) out of the steps and counts it: how
@@ -114,7 +92,7 @@ TEST_F(SoundCuesTest, EachKindAsksForItsSoundsInOrderAtItsSteps) {
     using Names = std::vector<std::string>;
     for (int32_t kind : {0, 1, 2}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        if (kind > 0) Restart();
+        if (kind > 0) StartAfresh();
         OnlyKind(kind);
         std::vector<StepSounds> steps = PlayOneService();
         ASSERT_EQ(services.size(), 1u);

@@ -7,7 +7,6 @@
 
 #include "game/core/CurrentCostumer.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunState.h"
 #include "game/pouring/GlassAnimator.h"
 #include "game/pouring/GlassIceDetector.h"
 #include "game/pouring/IceCubeRaycaster.h"
@@ -17,6 +16,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiDriver.h"
+#include "tests/support/FreshRun.h"
 #include "tests/support/TempAssets.h"
 
 using engine::Vec2;
@@ -33,7 +33,6 @@ protected:
     const Vec2 kMiddle{360, 640};
 
     void SetUp() override {
-        IceCubeRaycaster::ResetRunState();
         game::GameManager::currentCustomer = std::make_unique<game::CurrentCostumer>(
             0, 0, 9, "WHISKEY", std::vector<int32_t>{}, 0, 0);
         assets.Write("scenes/scenes.json", R"(["Ice"])");
@@ -64,11 +63,6 @@ protected:
         driver->Frames(1);
         camera = engine->FindNode("Camera")->GetComponent<engine::Camera>();
     }
-    void TearDown() override {
-        driver.reset();
-        engine.reset();
-        game::RunState::Reset();
-    }
 
     engine::Node* Target(int layer, float distance, bool body) {
         engine::Node* node = engine->CreateNode("Target");
@@ -79,6 +73,7 @@ protected:
         return node;
     }
 
+    FreshRun run;
     TempAssets assets;
     std::unique_ptr<engine::Engine> engine;
     std::optional<engine::UiDriver> driver;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +12,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameplayData.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/mixing/MixerDrainer.h"
 #include "game/mixing/MixerShaker.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
@@ -24,14 +21,13 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
-#include "platform/files/DataFolders.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/UiDriver.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
@@ -40,30 +36,11 @@ using engine::Vec2;
 using engine::Vec3;
 using game::ThreeShotDrinksCounter;
 
-constexpr float kFrame = 1.0f / 60;
-
 // The real bar with one drink on the menu, played by the scripted player up to a step of the
 // three-shot drink and driven from there through the pointer.
-class ThreeShotBar : public ::testing::Test {
+class ThreeShotBar : public BarFixture {
 protected:
-    void SetUp() override {
-        game::RunState::Reset();
-        std::random_device rd;
-        m_saveDir = std::filesystem::temp_directory_path() /
-                    ("bartender-threeshot-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_saveDir);
-        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
-        engine::Random::Shared().Seed(7);
-        engine = std::make_unique<engine::Engine>();
-        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
-        driver = std::make_unique<engine::UiDriver>(*engine);
-    }
-    void TearDown() override {
-        engine.reset();
-        game::RunState::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_saveDir, ec);
-    }
+    RealBarOptions Options() const override { return {.seed = 7, .newGame = true}; }
 
     // Every customer orders this drink.
     void OnlyOnTheMenu(const std::string& name) {
@@ -102,13 +79,6 @@ protected:
             if (!d.locked) return d.allDrinks;
         throw std::runtime_error("no drink on the menu");
     }
-    template <class F>
-    bool RunUntil(F condition, int limit = 60 * 20) {
-        for (int i = 0; i < limit && !condition(); ++i)
-            Frames(1);
-        return condition();
-    }
-    void Frames(int count) { driver->Frames(count); }
 
     ThreeShotDrinksCounter& Station() const { return *ThreeShotDrinksCounter::Instance; }
     Node& Mixer() const { return *Station().Mixer(); }
@@ -157,13 +127,7 @@ protected:
         Frames(1);
     }
 
-    std::unique_ptr<engine::Engine> engine;
-    game::GameplayData* data = nullptr;
-    std::unique_ptr<engine::UiDriver> driver;
     std::vector<std::string> picked;
-
-private:
-    std::filesystem::path m_saveDir;
 };
 
 // MARGARITA is [2, 0, 5]: bottles 5, 0 and 2 go into the mixer in that order; the glass stays

@@ -22,7 +22,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ protected:
         for (game::Drink& d : data->AllDrinks)
             d.locked = d.indexInList != kMojito;
         data->AllDrinks[kMojito].allDrinks = std::move(bottles);
-        driver = std::make_unique<engine::UiDriver>(*engine);
         StartDay();
         ASSERT_TRUE(
             RunUntil([] { return GameManager::currentCustomer->sipiciesID == 1; }, 60 * 30));
@@ -104,7 +103,7 @@ protected:
             EXPECT_EQ(game::CanvasController::targetBottleName, Bottle(lit).Name());
             PickBottle(lit);
             EXPECT_EQ(game::TutorialCanvasContoller::Instance->tutorialID, 1);
-            TiltUntilPouring(*driver);
+            TiltUntilPouring();
             EXPECT_EQ(Bottle(lit).LocalRotation(), engine::Quat::Euler(70, 270, 180));
             pours.push_back({lit, Station().m_MixDrinks});
             EXPECT_TRUE(RunUntil([] { return Controller().fill; }, 120));
@@ -132,8 +131,6 @@ protected:
             .GetColor("Color_DEFCB99C")
             .ToVec4();
     }
-
-    std::unique_ptr<engine::UiDriver> driver;
 };
 
 TEST_F(TwoShotBarTest, PoursTheListFromItsLastEntryAndMixesTheColoursThenOpensStirring) {

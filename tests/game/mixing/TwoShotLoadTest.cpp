@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "game/core/RunState.h"
 #include "platform/assets/LoadContext.h"
 #include "platform/core/Engine.h"
+#include "tests/support/FreshRun.h"
 #include "tests/support/TempAssets.h"
 
 namespace {
@@ -13,8 +13,6 @@ namespace {
 // loads, naming the file and the element.
 class TwoShotLoadTest : public ::testing::Test {
 protected:
-    void TearDown() override { game::RunState::Reset(); }
-
     template <class F>
     static std::string ErrorOf(F load) {
         try {
@@ -39,6 +37,7 @@ protected:
         return ErrorOf([&] { engine.LoadSceneNow(0); });
     }
 
+    FreshRun run;
     TempAssets assets;
 };
 

@@ -10,17 +10,12 @@
 #include "platform/core/Node.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 // The real bar with a customer at the counter whose drink is handed over the way the
 // station that completes it does; the reward then runs on its own.
 class MoneyFixture : public BarFixture {
 protected:
-    void SetUp() override {
-        BarFixture::SetUp();
-        game::EarnedMoneyController::ResetRunState();
-    }
-
     // Every drink orderable except those the test locks.
     void UnlockAll() {
         for (game::Drink& d : data->AllDrinks)

@@ -22,7 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
@@ -45,11 +45,6 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 // The real bar from the customer's order to the card terminal, played through the pointer.
 class CardPaymentTest : public BarFixture {
 protected:
-    void SetUp() override {
-        BarFixture::SetUp();
-        driver = std::make_unique<engine::UiDriver>(*engine);
-    }
-
     // Starts the day, waits for the order and presses the ordered drink: the camera goes to
     // the terminal and its clip shows the price text.
     void OpenTerminal() {
@@ -129,8 +124,6 @@ protected:
             driver->Frames();
         }
     }
-
-    std::unique_ptr<engine::UiDriver> driver;
 };
 
 TEST_F(CardPaymentTest, TerminalShowsThePriceAndAnEmptyDisplayOnOpening) {

@@ -16,7 +16,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 namespace {
 
@@ -31,8 +31,6 @@ class OneShotBarTest : public BarFixture {
 protected:
     void SetUp() override {
         BarFixture::SetUp();
-        game::BottleRotator::ResetRunState();
-        driver = std::make_unique<engine::UiDriver>(*engine);
         StartDay();
         ASSERT_TRUE(RunUntil(
             [] {
@@ -76,8 +74,6 @@ protected:
             },
             120));
     }
-
-    std::unique_ptr<engine::UiDriver> driver;
 };
 
 TEST_F(OneShotBarTest, HighlightedBottleIsPickedAndTiltedThenFillsTheGlassInItsColour) {
@@ -93,7 +89,7 @@ TEST_F(OneShotBarTest, HighlightedBottleIsPickedAndTiltedThenFillsTheGlassInItsC
     EXPECT_FALSE(game::CanvasController::bottleRaycaster->ActiveSelf());
     EXPECT_TRUE(game::BottleRotator::Instance->GetNode().ActiveSelf());
 
-    TiltUntilPouring(*driver);
+    TiltUntilPouring();
     EXPECT_EQ(OrderBottle().LocalRotation(), engine::Quat::Euler(110, 0, 0));
     EXPECT_TRUE(Stream().ActiveSelf());
 

@@ -9,7 +9,6 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/pouring/BottleController.h"
 #include "game/pouring/BottleRotator.h"
 #include "game/pouring/OneShotDrinkCounter.h"
@@ -21,6 +20,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiDriver.h"
+#include "tests/support/FreshRun.h"
 #include "tests/support/TempAssets.h"
 
 namespace pouring_test {
@@ -160,16 +160,11 @@ inline const char* const kScene = R"({"nodes": [
 
 inline const char* const kClip = R"({"length": 0.5, "curves": []})";
 
-inline void ResetStatics() {
-    game::RunState::Reset();
-}
-
 class PouringFixture : public ::testing::Test {
 protected:
     static constexpr float kStep = 1.0f / 32;
 
     void SetUp() override {
-        ResetStatics();
         assets.Write("scenes/scenes.json", R"(["Pour"])");
         assets.Write("scenes/Pour.json", kScene);
         for (const char* clip : {"Forward", "Back0", "Back1", "Back2", "OneShotBottleAnim"})
@@ -181,7 +176,6 @@ protected:
         engine.LoadSceneNow(0);
         engine.RunFrame(kStep);
     }
-    void TearDown() override { ResetStatics(); }
 
     // The order at the counter: its kind and drink (the bottle index at the station).
     static void Order(int32_t sipiciesID, int32_t drinkID) {
@@ -210,6 +204,7 @@ protected:
         return node->GetComponent<engine::ClipPlayer>()->IsPlaying(name);
     }
 
+    FreshRun run;
     TempAssets assets;
     engine::Engine engine{{.assetRoot = assets.Root()}};
     engine::Input& input = engine::Input::Of(engine);

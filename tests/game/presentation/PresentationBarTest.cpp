@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +11,6 @@
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayData.h"
-#include "game/core/RunState.h"
 #include "game/core/ScreenCanvasController.h"
 #include "game/mixing/LemonRotator.h"
 #include "game/presentation/DiscoBallController.h"
@@ -23,8 +20,6 @@
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
-#include "platform/files/DataFolders.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
@@ -32,36 +27,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDriver.h"
+#include "tests/support/BarFixture.h"
 
 using game::TutorialCanvasContoller;
 using game::VisualEffectManager;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 // A new game in its own save folder on the real bar, played by the scripted player.
-class PresentationBar : public ::testing::Test {
+class PresentationBar : public BarFixture {
 protected:
-    void SetUp() override {
-        game::RunState::Reset();
-        std::random_device rd;
-        m_saveDir = std::filesystem::temp_directory_path() /
-                    ("bartender-presentation-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_saveDir);
-        engine::DataFolders::SetPersistentDataPath(m_saveDir.string());
-        engine::Random::Shared().Seed(7);
-        engine = std::make_unique<engine::Engine>();
-        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
-        driver = std::make_unique<engine::UiDriver>(*engine, kFrame);
-    }
-    void TearDown() override {
-        driver.reset();
-        engine.reset();
-        game::RunState::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_saveDir, ec);
-    }
+    RealBarOptions Options() const override { return {.seed = 7, .newGame = true}; }
 
     // Plays `days` days; `onStep` sees each step and may stop the play there.
     void Play(int32_t days, std::function<void(std::string_view)> onStep = {}) {
@@ -72,10 +48,6 @@ protected:
             autoplay::ScriptedPlayer(*engine, std::move(options)).Play();
         } catch (const autoplay::StopPlaying&) {
         }
-    }
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i)
-            engine->RunFrame(kFrame);
     }
     // Where the hand's fingertip (its pivot) is on the screen; nullopt while it is hidden.
     std::optional<engine::Vec2> Fingertip() const {
@@ -94,7 +66,7 @@ protected:
     // Runs frames until the hand shows, for at most `seconds`.
     void WaitForHand(float seconds = 10) {
         for (int i = 0; i < static_cast<int>(seconds * 60) && !Fingertip(); ++i)
-            Run(1);
+            Frames(1);
     }
     // Taps where the hand's fingertip is, as a player following it does.
     void TapTheHand() {
@@ -109,8 +81,7 @@ protected:
         return std::to_string(game::GameManager::currentCustomer->drinkPrice);
     }
     void SetScreen(engine::Vec2 size) {
-        TearDown();
-        SetUp();
+        Reopen();
         engine::Screen::Of(*engine).SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
     }
     // Only drinks of this kind are ordered; of the three-shot kind, only those with tonic or
@@ -122,13 +93,7 @@ protected:
     static constexpr engine::Vec2 kScreens[] = {
         {360, 640}, {390, 844}, {1080, 2400}, {1536, 2048}, {2160, 3840}};
 
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::UiDriver> driver;
-    game::GameplayData* data = nullptr;
     std::vector<autoplay::ServiceRecord> services;
-
-private:
-    std::filesystem::path m_saveDir;
 };
 
 // On days 1 and 2 every step of a one-shot drink shows its hint, and the hint of the order
@@ -167,8 +132,7 @@ TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStep) {
 TEST_F(PresentationBar, FromDayThreeAQuickPlayerNeverSeesTheHand) {
     for (int32_t kind : {0, 1, 2}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
-        TearDown();
-        SetUp();
+        Reopen();
         services.clear();
         OrdersOfKind(kind, true);
         data->day = 3;
@@ -214,7 +178,7 @@ TEST_F(PresentationBar, ServingSetsOffConfettiAndTheHighlightsRunTogether) {
     EXPECT_EQ(Shown(effects.drinkUnlockBgEffect), unlockButton->ActiveSelf());
     std::set<std::string> pictures;
     for (int i = 0; i < 60; ++i) {
-        Run(1);
+        Frames(1);
         for (const engine::Image* image : effects.currentImages)
             EXPECT_EQ(image->sprite, effects.drinkUnlockSkipBgEffect->sprite);
         pictures.insert(effects.drinkUnlockSkipBgEffect->sprite);
@@ -237,7 +201,7 @@ TEST_F(PresentationBar, AnUnlockedDrinkBurstsAndOnlyItsSkipButtonGlows) {
         if (step != "unlock") return;
         const VisualEffectManager& effects = *VisualEffectManager::Instance;
         for (int i = 0; i < 120 && !burst; ++i) {
-            Run(1);
+            Frames(1);
             burst = effects.drinkUnlockedParticle->IsAlive();
         }
         EXPECT_EQ(effects.drinkUnlockedParticle->GetNode().WorldPosition(),
@@ -257,7 +221,7 @@ TEST_F(PresentationBar, TheDiscoBallTurnsOverTheDayEndPanel) {
     ASSERT_TRUE(disco);
     std::set<std::string> pictures;
     for (int i = 0; i < 120; ++i) {
-        Run(1);
+        Frames(1);
         pictures.insert(ball->GetComponent<engine::Image>()->sprite);
     }
     EXPECT_EQ(pictures, std::set<std::string>(disco->allSprites.begin(), disco->allSprites.end()));
@@ -267,14 +231,14 @@ TEST_F(PresentationBar, TheLogoDriftsInsideItsRectangleOnTheStartUpPanel) {
     data->m_FirstOpen = true;
     game::GameManager::gameplayData = data;
     engine->LoadSceneNow(1);
-    Run(1);
+    Frames(1);
     engine::Node* node = engine->FindNode("Canvas/Overlay/PlayButtonPanel/Logo");
     ASSERT_TRUE(node && node->ActiveInHierarchy());
     const auto* logo = node->GetComponent<game::LogoController>();
     const auto* rect = node->GetComponent<engine::RectTransform>();
     std::set<std::pair<float, float>> directions;
     for (int i = 0; i < 60 * 20; ++i) {
-        Run(1);
+        Frames(1);
         const engine::Vec2 at = rect->AnchoredPosition();
         EXPECT_GE(at.x, logo->bottomLeft.x - 1);
         EXPECT_LE(at.x, logo->topRight.x + 1);
@@ -325,8 +289,7 @@ TEST_F(PresentationBar, TheHintsPointAtTheirTargetsOnEveryScreen) {
     for (Size size :
          {Size{360, 640}, Size{390, 844}, Size{1080, 2400}, Size{1536, 2048}, Size{2160, 3840}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        TearDown();
-        SetUp();
+        Reopen();
         engine::Screen::Of(*engine).SetSize(size.width, size.height);
         const float reach = 0.1f * static_cast<float>(size.height);
         Play(1, [&](std::string_view step) {
@@ -341,12 +304,12 @@ TEST_F(PresentationBar, TheHintsPointAtTheirTargetsOnEveryScreen) {
             }
             if (step == "payment") {
                 for (int i = 0; i < 600 && !Fingertip(); ++i)
-                    Run(1);
+                    Frames(1);
                 ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 0);
                 const engine::Rect area = ScreenRectOf("Canvas/PriceText/CardSwipeArea");
                 float lowest = area.y + area.height, highest = area.y;
                 for (int i = 0; i < 90; ++i) {
-                    Run(1);
+                    Frames(1);
                     EXPECT_TRUE(area.Contains(*Fingertip()));
                     lowest = std::min(lowest, Fingertip()->y);
                     highest = std::max(highest, Fingertip()->y);
@@ -355,12 +318,12 @@ TEST_F(PresentationBar, TheHintsPointAtTheirTargetsOnEveryScreen) {
             }
             if (step != "pour") return;
             for (int i = 0; i < 600 && !Fingertip(); ++i)
-                Run(1);
+                Frames(1);
             ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 4);
             const engine::Vec2 from = *Fingertip();
             engine::Vec2 to = from;
             for (int i = 0; i < 60; ++i) {
-                Run(1);
+                Frames(1);
                 if (engine::Distance(*Fingertip(), from) > engine::Distance(to, from))
                     to = *Fingertip();
             }
@@ -400,7 +363,7 @@ TEST_F(PresentationBar, TheHandTypesThePriceKeyByKeyOnEveryScreen) {
             TapTheHand();
             EXPECT_EQ(TerminalScreen(), "");
             for (size_t typed = 1; typed <= price.size(); ++typed) {
-                Run(static_cast<int>(typed) * 4);  // anywhere in the tap's motion
+                Frames(static_cast<int>(typed) * 4);  // anywhere in the tap's motion
                 TapTheHand();
                 EXPECT_EQ(TerminalScreen(), price.substr(0, typed));
             }
@@ -432,7 +395,7 @@ TEST_F(PresentationBar, TheHandPicksTheHighlightedBottleOnEveryScreen) {
                 if (step != "pick") return;
                 ASSERT_EQ(TutorialCanvasContoller::Instance->tutorialID, 12);
                 for (int i = 0; i < 7; ++i) {
-                    Run(1);
+                    Frames(1);
                     ASSERT_TRUE(Fingertip());
                 }
                 TapTheHand();
@@ -460,7 +423,7 @@ TEST_F(PresentationBar, TheHandTapsTheLemonAsItFacesThePlayerOnEveryScreen) {
             ASSERT_TRUE(section);
             int shown = 0;
             for (int i = 0; i < 200; ++i) {  // more than a whole turn
-                Run(1);
+                Frames(1);
                 const float y = engine::EulerAngles(section->LocalRotation()).y;
                 ASSERT_EQ(Fingertip().has_value(), y > 135 && y < 225) << y;
                 if (!Fingertip()) continue;
@@ -474,7 +437,7 @@ TEST_F(PresentationBar, TheHandTapsTheLemonAsItFacesThePlayerOnEveryScreen) {
             TapTheHand();
             EXPECT_FALSE(Fingertip());
             for (int i = 0; i < 10 && rating.empty(); ++i) {
-                Run(1);
+                Frames(1);
                 if (engine->FindNode("Canvas/LemonShotText")->ActiveInHierarchy())
                     rating = autoplay::BarView::Label(*engine->FindNode("Canvas/LemonShotText"));
             }
@@ -495,8 +458,7 @@ TEST_F(PresentationBar, OnTheFirstDaysTheHandGuidesEveryStepOfMixedDrinks) {
          {Case{1, false, {10, 11, 0, 12, 1, 7, 8, 13}}, Case{2, false, {10, 11, 0, 12, 2, 5, 6}},
           Case{2, true, {10, 11, 0, 12, 2, 5, 6, 14, 15, 9}}}) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + (c.tonic ? " with tonic" : ""));
-        TearDown();
-        SetUp();
+        Reopen();
         services.clear();
         OrdersOfKind(c.kind, c.tonic);
         Play(1);
@@ -518,7 +480,7 @@ TEST_F(PresentationBar, TheHandPicksTheTonicOnEveryScreen) {
         Play(1, [&](std::string_view step) {
             if (step != "pick" || TutorialCanvasContoller::Instance->tutorialID != 14) return;
             ASSERT_TRUE(Fingertip());
-            Run(5);
+            Frames(5);
             TapTheHand();
             EXPECT_FALSE(engine->FindNode("Canvas/BottleRaycaster")->ActiveInHierarchy());
             WaitForHand(2);
@@ -545,9 +507,9 @@ TEST_F(PresentationBar, FromDayThreeTheKeypadHintWaitsFiveSecondsAtEachKey) {
              {"Key" + price.substr(0, 1),
               price.size() > 1 ? "Key" + price.substr(1, 1) : "KeySquare"}) {
             SCOPED_TRACE(key);
-            Run(288);  // 4.8 s
+            Frames(288);  // 4.8 s
             EXPECT_FALSE(Fingertip());
-            Run(30);
+            Frames(30);
             ASSERT_TRUE(Fingertip());
             EXPECT_TRUE(ScreenRectOf((keys + key).c_str()).Contains(*Fingertip()));
             TapTheHand();

@@ -7,7 +7,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 using game::GameManager;
 

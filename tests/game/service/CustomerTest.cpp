@@ -1,9 +1,10 @@
+#include "game/core/CanvasController.h"
 #include "game/core/CostumerController.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "platform/animation/CharacterStateMachine.h"
 #include "platform/ui/Text.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 using game::GameManager;
 

@@ -1,7 +1,9 @@
 #include <climits>
+#include <filesystem>
 #include <numeric>
 #include <vector>
 
+#include "game/core/CanvasController.h"
 #include "game/core/CostumerController.h"
 #include "game/core/DayEndController.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
@@ -15,7 +17,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 
 using game::GameManager;
 

@@ -13,7 +13,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDriver.h"
-#include "tests/game/service/BarFixture.h"
+#include "tests/support/BarFixture.h"
 #include "tests/support/RecordingOutput.h"
 
 namespace {
@@ -29,24 +29,11 @@ protected:
     void SetUp() override {
         BarFixture::SetUp();
         StartDay();
-        driver = std::make_unique<engine::UiDriver>(*engine);
     }
-    void TearDown() override {
-        driver.reset();
-        BarFixture::TearDown();
-    }
-
-    // Closes the game and starts it again on the same folder.
-    void Restart() {
-        driver.reset();
-        engine.reset();
-        game::GameManager::ResetRunState();
-        engine = std::make_unique<engine::Engine>();
-        data = engine->GetAssets().Load<game::GameplayData>("NewGameplayData");
-        data->m_FirstOpen = false;
-        game::GameManager::gameplayData = data;
+    // Closes the game and starts it again on the same folder, back at the bar.
+    void Relaunch() {
+        Restart();
         StartDay();
-        driver = std::make_unique<engine::UiDriver>(*engine);
     }
 
     bool Shown(const std::string& path) const {
@@ -64,8 +51,6 @@ protected:
         return GameSettings::Decode(text, reason);
     }
     engine::Audio& Audio() { return engine::Audio::Of(*engine); }
-
-    std::unique_ptr<engine::UiDriver> driver;
 };
 
 TEST_F(SettingsTest, TheGearOpensTheSwitchesEachAppliesAtOnceAndIsKept) {
@@ -91,7 +76,7 @@ TEST_F(SettingsTest, TheGearOpensTheSwitchesEachAppliesAtOnceAndIsKept) {
     ASSERT_TRUE(driver->Tap(std::string(kCard) + "CloseButton"));
     EXPECT_FALSE(Shown(kScreen));
 
-    Restart();
+    Relaunch();
     EXPECT_FALSE(Audio().ChannelOn(engine::SoundChannel::Effects));
     EXPECT_TRUE(Audio().ChannelOn(engine::SoundChannel::Music));
     EXPECT_FALSE(engine::Haptics::Of(*engine).Enabled());
@@ -178,7 +163,7 @@ TEST_F(SettingsTest, ADamagedFileMeansTheDefaultsAndIsRewrittenOnTheNextChange) 
         std::filesystem::remove_all(path);
         c.make();
         EXPECT_EQ(GameSettings::Load(), GameSettings{});
-        Restart();
+        Relaunch();
         EXPECT_TRUE(Audio().ChannelOn(engine::SoundChannel::Music));
         EXPECT_TRUE(engine::Haptics::Of(*engine).Enabled());
         ASSERT_TRUE(driver->Tap(kGear));
