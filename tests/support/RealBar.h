@@ -9,6 +9,7 @@
 #include "game/core/GameplayData.h"
 #include "game/core/SaveSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/support/FreshRun.h"
 
