@@ -11,7 +11,9 @@ namespace engine {
 
 // A node template: an authored node tree cloned into the scene. A template file is a node
 // description, optionally {"extends": "Base/Path", "set": {"child/path": {...}}} to reuse a
-// base and override its placement, activity and component fields.
+// base and override its placement, activity and component fields. A path may run on into
+// the nodes of a template instance ("Overlay/DayEndPanel/Card"); a component field may be
+// changed in part ("parts/8/color", or "parts/+": [items] to append).
 class Template {
 public:
     Template(std::string file, nlohmann::json node)
@@ -28,7 +30,7 @@ private:
 };
 
 // Applies {"child/path": {overrides}} to a node description (used by "extends" and by
-// template instances inside scenes).
+// template instances inside scenes). Fails, naming the path, on a node that is not there.
 void ApplyOverrides(nlohmann::json& node, const nlohmann::json& overrides, LoadContext& ctx);
 
 }  // namespace engine

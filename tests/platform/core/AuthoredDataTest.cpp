@@ -59,6 +59,14 @@ protected:
         assets.Write("resources/Things/BigCube.json", R"({"extends": "Things/Cube",
             "set": {"": {"scale": [2, 2, 2], "components": {"Holder": {"speed": 9}}}}})");
         assets.Write("scenes/Second.json", R"({"nodes": [{"name": "second"}]})");
+        // A panel holding an instance of a card, which refers to its own button.
+        assets.Write("resources/Things/Card.json", R"({"name": "Card",
+            "components": [{"type": "Holder", "target": "Button"}],
+            "children": [{"name": "Button", "components": [{"type": "Holder", "speed": 1,
+                "names": ["a", "b"], "entries": [{"label": "one", "amount": 1}]}]}]})");
+        assets.Write("resources/Things/Panel.json", R"({"name": "Panel", "children": [
+            {"template": "Things/Card", "name": "Card",
+             "set": {"Button": {"components": {"Holder": {"flag": true}}}}}]})");
     }
     engine::Engine& Make() {
         engine =
@@ -130,6 +138,39 @@ TEST_F(AuthoredDataTest, OperationsAreCalledByName) {
     EXPECT_EQ(c->Type().FindOperation("Pong"), nullptr);
 }
 
+TEST_F(AuthoredDataTest, FlatPathsReachIntoTemplateInstances) {
+    assets.Write("scenes/First.json", R"({"nodes": [{"template": "Things/Panel", "name": "p",
+        "set": {"Card": {"active": false},
+                "Card/Button": {"components": {"Holder": {"speed": 5, "entries/0/amount": 7,
+                    "names/1": "c", "names/+": ["d"]}}}}}]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    engine::Node* card = e.FindNode("p/Card");
+    EXPECT_FALSE(card->ActiveSelf());
+    auto* button = e.FindNode("p/Card/Button")->GetComponent<Holder>();
+    EXPECT_FLOAT_EQ(button->speed, 5.0f);
+    // The panel's own override of the button still holds.
+    EXPECT_TRUE(button->flag);
+    EXPECT_EQ(button->names, (std::vector<std::string>{"a", "c", "d"}));
+    ASSERT_EQ(button->entries.size(), 1u);
+    EXPECT_EQ(button->entries[0].label, "one");
+    EXPECT_EQ(button->entries[0].amount, 7);
+    // The card's reference still resolves below the card.
+    EXPECT_EQ(card->GetComponent<Holder>()->target, e.FindNode("p/Card/Button"));
+}
+
+TEST_F(AuthoredDataTest, AWholeFieldSetLaterReplacesEarlierChangesInsideIt) {
+    assets.Write("scenes/First.json", R"({"nodes": [{"template": "Things/Panel", "name": "p",
+        "set": {"Card/Button": {"components": {"Holder": {"names": ["x"]}}}}}]})");
+    assets.Write("resources/Things/Panel.json", R"({"name": "Panel", "children": [
+        {"template": "Things/Card", "name": "Card",
+         "set": {"Button": {"components": {"Holder": {"names/0": "y", "names/+": ["z"]}}}}}]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    EXPECT_EQ(e.FindNode("p/Card/Button")->GetComponent<Holder>()->names,
+              (std::vector<std::string>{"x"}));
+}
+
 struct BadCase {
     const char* scene;
     const char* expected;  // part of the message: the file and the element
@@ -181,6 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "/nodes/0/colour: unknown node property"},
         BadCase{R"({"nodes": [{"template": "Things/Cube", "set": {"Nope": {"active": false}}}]})",
                 "/nodes/0/set/Nope: no node 'Nope' to override"},
+        BadCase{
+            R"({"nodes": [{"template": "Things/Panel", "set": {"Card/Nope": {"active": false}}}]})",
+            "scenes/First.json: /nodes/0/set/Card/Nope: no node 'Card/Nope' to override"},
+        BadCase{
+            R"({"nodes": [{"template": "Things/Panel", "set": {"Card": {"set": {"Button": {}}}}}]})",
+            "/nodes/0/set/Card/set: a node inside a template is overridden by its full path"},
+        BadCase{
+            R"({"nodes": [{"template": "Things/Card", "set": {"Button": {"components": {"Holder": {"entries/1/amount": 2}}}}}]})",
+            "/nodes/0/set/Button/components/Holder/entries/1/amount: no '1' here to change"},
+        BadCase{
+            R"({"nodes": [{"template": "Things/Card", "set": {"Button": {"components": {"Holder": {"names/+": "c"}}}}}]})",
+            "/nodes/0/set/Button/components/Holder/names/+: expected an array of items to append"},
         BadCase{R"({"nodes": [)", "scenes/First.json: [json.exception.parse_error"}));
 
 TEST_F(AuthoredDataTest, BrokenTemplateFailsWhenItLoads) {
