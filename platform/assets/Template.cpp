@@ -82,6 +82,9 @@ void SetField(nlohmann::json& component, const std::string& key, const nlohmann:
             slot = &(*slot)[index];
         } else if (slot->is_object() && slot->contains(head)) {
             slot = &(*slot)[std::string(head)];
+        } else if (slot->is_array()) {
+            ctx.Fail("no item '" + std::string(head) + "' in a list of " +
+                     std::to_string(slot->size()));
         } else {
             ctx.Fail("no '" + std::string(head) + "' here to change");
         }

@@ -230,7 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
             "/nodes/0/set/Card/set: a node inside a template is overridden by its full path"},
         BadCase{
             R"({"nodes": [{"template": "Things/Card", "set": {"Button": {"components": {"Holder": {"entries/1/amount": 2}}}}}]})",
-            "/nodes/0/set/Button/components/Holder/entries/1/amount: no '1' here to change"},
+            "/nodes/0/set/Button/components/Holder/entries/1/amount: no item '1' in a list of 1"},
+        BadCase{
+            R"({"nodes": [{"template": "Things/Card", "set": {"Button": {"components": {"Holder": {"entries/0/colour": 2}}}}}]})",
+            "/nodes/0/set/Button/components/Holder/entries/0/colour: no 'colour' here to change"},
         BadCase{
             R"({"nodes": [{"template": "Things/Card", "set": {"Button": {"components": {"Holder": {"names/+": "c"}}}}}]})",
             "/nodes/0/set/Button/components/Holder/names/+: expected an array of items to append"},
