@@ -7,8 +7,8 @@ namespace engine {
 
 namespace {
 
-const char* const kNodeKeys[] = {"name",   "position", "rotation",   "scale",
-                                 "active", "layer",    "components", "children"};
+const char* const kNodeKeys[] = {"name",  "position",   "rotation", "scale", "active",
+                                 "layer", "components", "children", "params"};
 
 bool IsNodeKey(std::string_view key) {
     for (const char* k : kNodeKeys)
@@ -41,6 +41,7 @@ std::unique_ptr<Node> NodeBuilder::Build(const nlohmann::json& description) {
 std::unique_ptr<Node> NodeBuilder::BuildNode(const nlohmann::json& description) {
     if (!description.is_object()) m_ctx.Fail("expected a node object");
     if (description.contains("template")) return BuildInstance(description);
+    if (description.contains("params")) return BuildNode(ResolveParams(description, m_ctx));
     for (const auto& [key, value] : description.items())
         if (!IsNodeKey(key)) {
             ScopedPath at(m_ctx, std::string_view(key));

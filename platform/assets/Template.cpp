@@ -109,6 +109,16 @@ void OverrideComponents(nlohmann::json& node, const nlohmann::json& components, 
     }
 }
 
+void OverrideParams(nlohmann::json& node, const nlohmann::json& params, LoadContext& ctx) {
+    for (const auto& [name, value] : params.items()) {
+        if (!node.contains("params") || !node["params"].contains(name)) {
+            ScopedPath at(ctx, std::string_view(name));
+            ctx.Fail("the node has no param '" + name + "' to override");
+        }
+        node["params"][name] = value;
+    }
+}
+
 void ApplyChange(nlohmann::json& node, const nlohmann::json& change, LoadContext& ctx) {
     for (const auto& [key, value] : change.items()) {
         if (key == "components") {
@@ -118,6 +128,9 @@ void ApplyChange(nlohmann::json& node, const nlohmann::json& change, LoadContext
             const char* list = key == "addComponents" ? "components" : "children";
             for (const auto& item : value)
                 node[list].push_back(item);
+        } else if (key == "params") {
+            ScopedPath at(ctx, "params");
+            OverrideParams(node, value, ctx);
         } else {
             node[key] = value;
         }
@@ -137,6 +150,10 @@ void CheckChange(const nlohmann::json& change, LoadContext& ctx) {
             ScopedPath at(ctx, list);
             ctx.Fail("expected an array");
         }
+    if (change.contains("params") && !change["params"].is_object()) {
+        ScopedPath at(ctx, "params");
+        ctx.Fail("expected {\"name\": value}");
+    }
     if (!change.contains("components")) return;
     ScopedPath at(ctx, "components");
     const nlohmann::json& components = change["components"];
@@ -158,6 +175,9 @@ void MergeChange(nlohmann::json& into, const nlohmann::json& change) {
         if (key == "addComponents" || key == "addChildren") {
             for (const auto& item : value)
                 into[key].push_back(item);
+        } else if (key == "params" && into.contains(key)) {
+            for (const auto& [name, param] : value.items())
+                into[key][name] = param;
         } else if (key == "components" && into.contains(key)) {
             for (const auto& [type, fields] : value.items())
                 for (const auto& [field, fieldValue] : fields.items()) {
@@ -192,7 +212,42 @@ void Override(nlohmann::json& node, const std::string& path, const nlohmann::jso
     MergeChange(own[std::string(rest)], change);
 }
 
+void Substitute(nlohmann::json& value, const nlohmann::json& params) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() < 2 || text[0] != '$') return;
+        auto param = params.find(text.substr(1));
+        if (param != params.end()) value = nlohmann::json(*param);
+        return;
+    }
+    if (value.is_array())
+        for (auto& item : value)
+            Substitute(item, params);
+    if (!value.is_object()) return;
+    for (auto& [key, item] : value.items()) {
+        if (key != "children" || !item.is_array()) {
+            Substitute(item, params);
+            continue;
+        }
+        // A child with params of its own resolves them when it is built.
+        for (auto& child : item)
+            if (!child.is_object() || !child.contains("params")) Substitute(child, params);
+    }
+}
+
 }  // namespace
+
+nlohmann::json ResolveParams(const nlohmann::json& node, LoadContext& ctx) {
+    const nlohmann::json& params = node["params"];
+    if (!params.is_object()) {
+        ScopedPath at(ctx, "params");
+        ctx.Fail("expected {\"name\": value}");
+    }
+    nlohmann::json resolved = node;
+    resolved.erase("params");
+    Substitute(resolved, params);
+    return resolved;
+}
 
 void ApplyOverrides(nlohmann::json& node, const nlohmann::json& overrides, LoadContext& ctx) {
     if (!overrides.is_object()) ctx.Fail("expected {\"node/path\": {overrides}}");

@@ -33,4 +33,9 @@ private:
 // template instances inside scenes). Fails, naming the path, on a node that is not there.
 void ApplyOverrides(nlohmann::json& node, const nlohmann::json& overrides, LoadContext& ctx);
 
+// A node's "params" ({"skin": "#f6d5b8"}) stand for the strings "$skin" in its fields and its
+// descendants' (a descendant with params of its own keeps its own); an override sets them by
+// name ({"params": {"skin": "#c98d62"}}). Returns the node with them put in and removed.
+nlohmann::json ResolveParams(const nlohmann::json& node, LoadContext& ctx);
+
 }  // namespace engine

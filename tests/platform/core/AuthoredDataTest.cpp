@@ -171,6 +171,28 @@ TEST_F(AuthoredDataTest, AWholeFieldSetLaterReplacesEarlierChangesInsideIt) {
               (std::vector<std::string>{"x"}));
 }
 
+TEST_F(AuthoredDataTest, ParamsStandForTheirNamesBelowTheNodeThatDeclaresThem) {
+    assets.Write("resources/Things/Tinted.json", R"({"name": "Tinted", "params": {"tag": "plain"},
+        "components": [{"type": "Holder", "names": ["$tag", "$other", "tag"]}],
+        "children": [{"name": "Inner", "components": [{"type": "Holder", "names": ["$tag"]}]},
+                     {"name": "Own", "params": {"tag": "own"},
+                      "components": [{"type": "Holder", "names": ["$tag"]}]}]})");
+    assets.Write("scenes/First.json", R"({"nodes": [
+        {"template": "Things/Tinted", "name": "plain"},
+        {"template": "Things/Tinted", "name": "red",
+         "set": {"": {"params": {"tag": "red"}}, "Own": {"params": {"tag": "blue"}}}}]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    auto names = [&](const char* path) { return e.FindNode(path)->GetComponent<Holder>()->names; };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names("plain"), (Names{"plain", "$other", "tag"}));
+    EXPECT_EQ(names("plain/Inner"), Names{"plain"});
+    EXPECT_EQ(names("plain/Own"), Names{"own"});
+    EXPECT_EQ(names("red"), (Names{"red", "$other", "tag"}));
+    EXPECT_EQ(names("red/Inner"), Names{"red"});
+    EXPECT_EQ(names("red/Own"), Names{"blue"});
+}
+
 struct BadCase {
     const char* scene;
     const char* expected;  // part of the message: the file and the element
@@ -237,6 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             R"({"nodes": [{"template": "Things/Card", "set": {"Button": {"components": {"Holder": {"names/+": "c"}}}}}]})",
             "/nodes/0/set/Button/components/Holder/names/+: expected an array of items to append"},
+        BadCase{R"({"nodes": [{"template": "Things/Card", "set": {"": {"params": {"tint": 1}}}}]})",
+                "/nodes/0/set//params/tint: the node has no param 'tint' to override"},
+        BadCase{R"({"nodes": [{"name": "a", "params": 3}]})",
+                "/nodes/0/params: expected {\"name\": value}"},
         BadCase{R"({"nodes": [)", "scenes/First.json: [json.exception.parse_error"}));
 
 TEST_F(AuthoredDataTest, BrokenTemplateFailsWhenItLoads) {
