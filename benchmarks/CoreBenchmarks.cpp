@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "tests/support/TestTypes.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ public:
         GetNode().RotateLocal({0, speed * GetEngine().Clock().FrameTime(), 0});
     }
 };
-ENGINE_REGISTER_COMPONENT(Spinner)
 
 class Waiter : public engine::Component {
 public:
@@ -30,7 +30,6 @@ public:
         }
     }
 };
-ENGINE_REGISTER_COMPONENT(Waiter)
 
 // 2,000 active nodes with a per-frame component each and 500 running sequences.
 void FrameUpdate(benchmark::State& state) {
@@ -54,6 +53,7 @@ BENCHMARK(FrameUpdate)->Unit(benchmark::kMicrosecond);
 // Loading a scene file of 2,000 nodes.
 void SceneLoad(benchmark::State& state) {
     std::filesystem::path root = std::filesystem::temp_directory_path() / "bartender-bench-scene";
+    RegisterTestType<Spinner>();
     std::filesystem::create_directories(root / "scenes");
     nlohmann::json nodes = nlohmann::json::array();
     for (int i = 0; i < 200; ++i) {

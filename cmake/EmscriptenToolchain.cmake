@@ -53,11 +53,6 @@ file(WRITE ${BARTENDER_WEB_PACKAGES}/nlohmann_json/nlohmann_jsonConfigVersion.cm
   "set(PACKAGE_VERSION_COMPATIBLE TRUE)\n")
 set(nlohmann_json_DIR ${BARTENDER_WEB_PACKAGES}/nlohmann_json CACHE PATH "" FORCE)
 
-# The game library is linked whole so that every component registers itself; CMake knows
-# no WHOLE_ARCHIVE for this platform, wasm-ld takes the usual flags.
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
-
 # JSON loading reports errors by exception; coroutines come from <experimental/coroutine>.
 set(CMAKE_C_FLAGS_INIT "-isystem ${BARTENDER_WEB_INCLUDE}")
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${BARTENDER_WEB_INCLUDE} -fexceptions -Wno-deprecated-experimental-coroutine")

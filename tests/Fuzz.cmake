@@ -12,11 +12,9 @@ set(fuzz_sources
     ${PROJECT_SOURCE_DIR}/platform/files/Files.cpp
     ${PROJECT_SOURCE_DIR}/game/core/SaveData.cpp
     ${PROJECT_SOURCE_DIR}/game/core/SaveSystem.cpp
-    ${PROJECT_SOURCE_DIR}/game/core/RunState.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/SaveDecoderFuzz.cpp)
 file(GLOB fuzz_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/serialization/*.h
      ${PROJECT_SOURCE_DIR}/platform/files/*.h ${PROJECT_SOURCE_DIR}/game/core/Save*.h
-     ${PROJECT_SOURCE_DIR}/game/core/RunState.h
      ${PROJECT_SOURCE_DIR}/game/core/GameplayData.h ${PROJECT_SOURCE_DIR}/game/core/Drink.h
      ${PROJECT_SOURCE_DIR}/game/core/Glass.h)
 set(fuzzer ${CMAKE_CURRENT_BINARY_DIR}/fuzz/save_decoder_fuzz)
@@ -37,7 +35,7 @@ endif()
 
 add_executable(save_fuzz_seeds ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/SaveFuzzSeeds.cpp)
 bartender_target(save_fuzz_seeds)
-target_link_libraries(save_fuzz_seeds PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game>")
+target_link_libraries(save_fuzz_seeds PRIVATE game)
 add_test(NAME save_decoder_fuzz
          COMMAND ${CMAKE_COMMAND} -DFUZZER=${fuzzer} -DSEEDS=$<TARGET_FILE:save_fuzz_seeds>
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/save_fuzz -P

@@ -3,7 +3,7 @@
 add_executable(save_peer_tool ${CMAKE_CURRENT_SOURCE_DIR}/peers/SavePeerTool.cpp
                               ${PROJECT_SOURCE_DIR}/apps/bartender/SaveCommand.cpp)
 bartender_target(save_peer_tool)
-target_link_libraries(save_peer_tool PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game>")
+target_link_libraries(save_peer_tool PRIVATE game)
 add_test(NAME save_peer_mono
          COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:save_peer_tool>
                  -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/peers/SavePeer.cs

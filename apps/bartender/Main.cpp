@@ -6,12 +6,15 @@
 #include "apps/bartender/HeadlessHost.h"
 #include "apps/bartender/RandomSeed.h"
 #include "apps/bartender/SaveCommand.h"
+#include "game/GameTypes.h"
+#include "platform/assets/TypeInfo.h"
 #include "platform/files/DataFolders.h"
 #if BARTENDER_WINDOW
 #include "apps/bartender/WindowHost.h"
 #endif
 
 int main(int argc, char** argv) {
+    game::RegisterGameTypes(engine::TypeRegistry::Instance());
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveCommand(argc, argv);
     CommandLine args(argc, argv);
     if (!engine::DataFolders::ApplyCommandLine(argc, argv)) {

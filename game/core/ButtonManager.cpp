@@ -18,6 +18,4 @@ void ButtonManager::PlayButton() {
     playButton->Parent()->SetActive(false);
 }
 
-ENGINE_REGISTER_COMPONENT(ButtonManager)
-
 }  // namespace game

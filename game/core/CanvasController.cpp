@@ -3,7 +3,6 @@
 #include "game/core/DrinkStation.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
@@ -130,8 +129,5 @@ void CanvasController::DrinkUnlockUiSkipButton() {
     MainCameraController::animName = "BackFromDrink";
     MainCameraController::ProcessAnimation();
 }
-
-ENGINE_REGISTER_COMPONENT(CanvasController)
-GAME_RUN_STATE(CanvasController)
 
 }  // namespace game

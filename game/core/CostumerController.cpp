@@ -125,6 +125,4 @@ engine::Sequence CostumerController::GoAway() {
     GetNode().SetActive(false);
 }
 
-ENGINE_REGISTER_COMPONENT(CostumerController)
-
 }  // namespace game

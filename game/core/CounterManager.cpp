@@ -23,6 +23,4 @@ void CounterManager::RequestDrink() {
     ScreenCanvasController::ProcessDrinkRequest();
 }
 
-ENGINE_REGISTER_COMPONENT(CounterManager)
-
 }  // namespace game

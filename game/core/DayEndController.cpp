@@ -27,6 +27,4 @@ void DayEndController::OnActivate() {
     VisualEffectManager::Instance->EnableDayEndShopIconBgEffect();
 }
 
-ENGINE_REGISTER_COMPONENT(DayEndController)
-
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/pouring/BottleController.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
@@ -171,7 +170,5 @@ void DrinkStation::SendBottleBack() {
     BottleNode(bottle)->GetComponent<engine::ClipPlayer>()->Play(
         bottlesGoBackAnimNames.at(static_cast<size_t>(bottle)));
 }
-
-GAME_RUN_STATE(DrinkStation)
 
 }  // namespace game

@@ -9,7 +9,6 @@
 #include "game/core/DrinkStation.h"
 #include "game/core/LabelText.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/core/SaveSystem.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/Template.h"
@@ -246,8 +245,5 @@ void GameManager::OnQuit() {
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
-
-ENGINE_REGISTER_COMPONENT(GameManager)
-GAME_RUN_STATE(GameManager)
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
-#include "game/core/RunState.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/assets/TypeInfo.h"
@@ -71,8 +70,5 @@ void MainCameraController::EnableBottleRotatortutorial() {
 void MainCameraController::EnableTwoShotIceTutorial() {
     TutorialCanvasContoller::Instance->EnableTutorial();
 }
-
-ENGINE_REGISTER_COMPONENT(MainCameraController)
-GAME_RUN_STATE(MainCameraController)
 
 }  // namespace game

@@ -20,6 +20,4 @@ void SaveManager::OnFirstFrame() {
     GetEngine().LoadScene(1);
 }
 
-ENGINE_REGISTER_COMPONENT(SaveManager)
-
 }  // namespace game

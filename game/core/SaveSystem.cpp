@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "game/core/GameplayData.h"
-#include "game/core/RunState.h"
 #include "platform/files/DataFolders.h"
 #include "platform/files/Files.h"
 #include "platform/serialization/NrbfDecoder.h"
@@ -208,7 +207,5 @@ std::optional<SaveData> SaveSystem::ReadFile(const std::string& path, std::strin
         return std::nullopt;
     return Decode(bytes, reason);
 }
-
-GAME_RUN_STATE(SaveSystem)
 
 }  // namespace game

@@ -101,6 +101,4 @@ void ScreenCanvasController::DrinkButton() {
         ThreeShotDrinksCounter::Instance->GetNode().Child(2)->SetLocalPosition({1.268f, 0, 0.1f});
 }
 
-ENGINE_REGISTER_COMPONENT(ScreenCanvasController)
-
 }  // namespace game

@@ -72,6 +72,4 @@ void SettingsController::ShowSettings() {
     ShowSwitch(vibrationSwitch, vibrationState, m_settings.vibration);
 }
 
-ENGINE_REGISTER_COMPONENT(SettingsController)
-
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/mixing/LemonRotator.h"
 
 #include "game/core/CanvasController.h"
-#include "game/core/RunState.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -66,8 +65,5 @@ void LemonRotator::TapDetectorButton() {
     m_Rotate = false;
     GetNode().SetActive(false);
 }
-
-ENGINE_REGISTER_COMPONENT(LemonRotator)
-GAME_RUN_STATE(LemonRotator)
 
 }  // namespace game

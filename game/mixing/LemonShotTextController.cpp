@@ -38,6 +38,4 @@ void LemonShotTextController::OnFrame() {
     GetNode().SetActive(false);
 }
 
-ENGINE_REGISTER_COMPONENT(LemonShotTextController)
-
 }  // namespace game

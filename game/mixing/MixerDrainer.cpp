@@ -138,6 +138,4 @@ void MixerDrainer::FinishFillingProcess() {
     GetNode().SetActive(false);
 }
 
-ENGINE_REGISTER_COMPONENT(MixerDrainer)
-
 }  // namespace game

@@ -141,6 +141,4 @@ void MixerShaker::FollowPointer(engine::Vec2 screenPoint) {
     mixer->SetWorldPosition(mainCam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, camDepth}));
 }
 
-ENGINE_REGISTER_COMPONENT(MixerShaker)
-
 }  // namespace game

@@ -111,6 +111,4 @@ void StickMixer::FinishStirring() {
     TutorialCanvasContoller::Instance->tutorialID = kIceTutorialID;
 }
 
-ENGINE_REGISTER_COMPONENT(StickMixer)
-
 }  // namespace game

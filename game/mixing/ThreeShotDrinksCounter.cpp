@@ -4,7 +4,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameplayData.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/mixing/MixerDrainer.h"
 #include "game/mixing/MixerShaker.h"
 #include "game/pouring/BottleController.h"
@@ -201,8 +200,5 @@ void ThreeShotDrinksCounter::FinishIce() {
     GameManager::glass = Glass();
     GameManager::ServeDrink();
 }
-
-ENGINE_REGISTER_COMPONENT(ThreeShotDrinksCounter)
-GAME_RUN_STATE(ThreeShotDrinksCounter)
 
 }  // namespace game

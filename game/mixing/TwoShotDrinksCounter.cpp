@@ -3,7 +3,6 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/mixing/LemonRotator.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/assets/TypeInfo.h"
@@ -84,8 +83,5 @@ void TwoShotDrinksCounter::FinishIce() {
     LemonRotator::Instance->GetNode().SetActive(true);
     LemonRotator::StartLemonRotation();
 }
-
-ENGINE_REGISTER_COMPONENT(TwoShotDrinksCounter)
-GAME_RUN_STATE(TwoShotDrinksCounter)
 
 }  // namespace game

@@ -46,6 +46,4 @@ void CongratzTextController::OnFrame() {
     if (timer > kHoldSeconds) m_Decrease = true;
 }
 
-ENGINE_REGISTER_COMPONENT(CongratzTextController)
-
 }  // namespace game

@@ -20,6 +20,4 @@ void CreditCardController::ResetTransform() {
     GetNode().GetComponent<engine::ClipPlayer>()->Play("CreditCardResetAnim");
 }
 
-ENGINE_REGISTER_COMPONENT(CreditCardController)
-
 }  // namespace game

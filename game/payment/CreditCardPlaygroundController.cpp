@@ -115,6 +115,4 @@ void CreditCardPlaygroundController::StartOrderStation() {
     station->EnableBottleEffector();
 }
 
-ENGINE_REGISTER_COMPONENT(CreditCardPlaygroundController)
-
 }  // namespace game

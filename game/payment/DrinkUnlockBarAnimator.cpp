@@ -48,6 +48,4 @@ void DrinkUnlockBarAnimator::OnFrame() {
     drinkUnlockedText->SetActive(true);
 }
 
-ENGINE_REGISTER_COMPONENT(DrinkUnlockBarAnimator)
-
 }  // namespace game

@@ -76,6 +76,4 @@ void DrinkUnlockController::PlaceAt(engine::RectTransform& rect, const Placement
     rect.GetNode().SetLocalScale({1, 1, 1});
 }
 
-ENGINE_REGISTER_COMPONENT(DrinkUnlockController)
-
 }  // namespace game

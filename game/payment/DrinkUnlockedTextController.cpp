@@ -45,6 +45,4 @@ void DrinkUnlockedTextController::OnFrame() {
     if (timer >= kHoldSeconds) inverse = true;
 }
 
-ENGINE_REGISTER_COMPONENT(DrinkUnlockedTextController)
-
 }  // namespace game

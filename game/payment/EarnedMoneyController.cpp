@@ -4,7 +4,6 @@
 
 #include "game/core/GameManager.h"
 #include "game/core/LabelText.h"
-#include "game/core/RunState.h"
 #include "game/presentation/VisualEffectManager.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
@@ -97,8 +96,5 @@ void EarnedMoneyController::LaunchCoin() {
 void EarnedMoneyController::ShowEarnedMoney() {
     earnedMoneyText->text = LabelText::Money(earnedMoney);
 }
-
-ENGINE_REGISTER_COMPONENT(EarnedMoneyController)
-GAME_RUN_STATE(EarnedMoneyController)
 
 }  // namespace game

@@ -96,6 +96,4 @@ void FlyingMoneyController::OnDestroy() {
     if (GetNode().ActiveSelf() && GameManager::gameplayData) AddDollar();
 }
 
-ENGINE_REGISTER_COMPONENT(FlyingMoneyController)
-
 }  // namespace game

@@ -86,6 +86,4 @@ void SwippingMachineController::NumberStarButton() {
     ClearNumber();
 }
 
-ENGINE_REGISTER_COMPONENT(SwippingMachineController)
-
 }  // namespace game

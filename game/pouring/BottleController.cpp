@@ -333,6 +333,4 @@ void BottleController::FinishFillingProcess() {
     if (DrinkStation* station = DrinkStation::ForOrder()) station->LetBottleGoBack();
 }
 
-ENGINE_REGISTER_COMPONENT(BottleController)
-
 }  // namespace game

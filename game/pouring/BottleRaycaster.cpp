@@ -29,6 +29,4 @@ void BottleRaycaster::RayCast() {
     if (DrinkStation* station = DrinkStation::ForOrder()) station->BottleButton();
 }
 
-ENGINE_REGISTER_COMPONENT(BottleRaycaster)
-
 }  // namespace game

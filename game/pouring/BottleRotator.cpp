@@ -1,6 +1,5 @@
 #include "game/pouring/BottleRotator.h"
 
-#include "game/core/RunState.h"
 #include "game/mixing/ThreeShotDrinksCounter.h"
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/pouring/OneShotDrinkCounter.h"
@@ -217,8 +216,5 @@ void BottleRotator::EndTilt() {
     TutorialCanvasContoller::Instance->BreakTutorial();
     GetNode().SetActive(false);
 }
-
-ENGINE_REGISTER_COMPONENT(BottleRotator)
-GAME_RUN_STATE(BottleRotator)
 
 }  // namespace game

@@ -123,6 +123,4 @@ void GlassAnimator::Rest() {
     speedMultiplier = 0;
 }
 
-ENGINE_REGISTER_COMPONENT(GlassAnimator)
-
 }  // namespace game

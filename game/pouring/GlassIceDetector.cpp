@@ -41,6 +41,4 @@ void GlassIceDetector::TakeIntoGlass(engine::Node& cube) {
     cube.SetLocalPosition({local.x, local.y, 0});
 }
 
-ENGINE_REGISTER_COMPONENT(GlassIceDetector)
-
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/pouring/IceCubeRaycaster.h"
 
 #include "game/core/DrinkStation.h"
-#include "game/core/RunState.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
@@ -83,8 +82,5 @@ void IceCubeRaycaster::OnPointerUp(const engine::PointerEvent&) {
     ice->SetUseGravity(true);
     ice = nullptr;
 }
-
-ENGINE_REGISTER_COMPONENT(IceCubeRaycaster)
-GAME_RUN_STATE(IceCubeRaycaster)
 
 }  // namespace game

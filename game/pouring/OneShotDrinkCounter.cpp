@@ -3,7 +3,6 @@
 #include "game/core/CanvasController.h"
 #include "game/core/GameManager.h"
 #include "game/core/MainCameraController.h"
-#include "game/core/RunState.h"
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/assets/TypeInfo.h"
 
@@ -61,8 +60,5 @@ void OneShotDrinkCounter::FinishIce() {
     GameManager::ServeDrink();
     CanvasController::Instance->DisableIceCubeRaycaster();
 }
-
-ENGINE_REGISTER_COMPONENT(OneShotDrinkCounter)
-GAME_RUN_STATE(OneShotDrinkCounter)
 
 }  // namespace game

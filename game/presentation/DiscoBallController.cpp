@@ -37,6 +37,4 @@ void DiscoBallController::Show(int32_t frame) {
         render->sprite = allSprites[static_cast<size_t>(frame)];
 }
 
-ENGINE_REGISTER_COMPONENT(DiscoBallController)
-
 }  // namespace game

@@ -57,6 +57,4 @@ engine::Node* KeypadTutorialController::NextKey() const {
     return numberKeys[static_cast<size_t>(digit)];
 }
 
-ENGINE_REGISTER_COMPONENT(KeypadTutorialController)
-
 }  // namespace game

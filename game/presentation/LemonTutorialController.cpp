@@ -42,6 +42,4 @@ bool LemonTutorialController::Facing() {
     return std::string_view(LemonRotator::Rating(y)) == "PERFECT";
 }
 
-ENGINE_REGISTER_COMPONENT(LemonTutorialController)
-
 }  // namespace game

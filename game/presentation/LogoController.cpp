@@ -40,6 +40,4 @@ void LogoController::SetDirection() {
     index = index + 1 > 3 ? 0 : index + 1;
 }
 
-ENGINE_REGISTER_COMPONENT(LogoController)
-
 }  // namespace game

@@ -19,8 +19,6 @@ void Screenshothandler::Describe(engine::TypeInfo& t) {
     t.Operation("ScreenShot", &Screenshothandler::ScreenShot);
 }
 
-ENGINE_REGISTER_COMPONENT(Screenshothandler)
-
 void Screenshothandler::OnCreate() {
     cam = GetNode().GetComponent<engine::Camera>();
 }

@@ -243,6 +243,4 @@ void TutorialCanvasContoller::ShowHand(bool shown) {
     if (hand) hand->GetNode().SetActive(shown && !m_held);
 }
 
-ENGINE_REGISTER_COMPONENT(TutorialCanvasContoller)
-
 }  // namespace game

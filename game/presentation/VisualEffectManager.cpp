@@ -145,6 +145,4 @@ engine::Sequence VisualEffectManager::BgEffectAnim() {
     }
 }
 
-ENGINE_REGISTER_COMPONENT(VisualEffectManager)
-
 }  // namespace game

@@ -8,7 +8,6 @@ void CharacterStateMachine::Describe(TypeInfo& t) {
     t.Field("controller", &CharacterStateMachine::controller);
     t.Field("overrides", &CharacterStateMachine::overrides);
 }
-ENGINE_REGISTER_COMPONENT(CharacterStateMachine)
 
 const CharacterController* CharacterStateMachine::Controller() const {
     if (controller) return controller;

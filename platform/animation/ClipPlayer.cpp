@@ -9,7 +9,6 @@ void ClipPlayer::Describe(TypeInfo& t) {
     t.Field("defaultClip", &ClipPlayer::defaultClip);
     t.Field("playOnActivate", &ClipPlayer::playOnActivate);
 }
-ENGINE_REGISTER_COMPONENT(ClipPlayer)
 
 bool ClipPlayer::Play() {
     if (!defaultClip) return false;

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace engine {
 
@@ -50,7 +51,8 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 void TypeRegistry::Add(const TypeInfo& type, Factory factory) {
-    m_entries[type.Name()] = Entry{&type, std::move(factory)};
+    if (!m_entries.try_emplace(type.Name(), Entry{&type, std::move(factory)}).second)
+        throw std::logic_error("component type '" + type.Name() + "' is registered twice");
 }
 
 const TypeRegistry::Entry* TypeRegistry::Find(std::string_view name) const {

@@ -59,7 +59,9 @@ private:
     std::vector<std::function<void(void* object, LoadContext&)>> m_checks;
 };
 
-// Component classes by authored type name.
+// Component classes by authored type name. Each library lists its types in one register
+// function (RegisterPhysicsTypes and the like) that whoever starts the engine calls once;
+// nothing registers itself. A name registered twice is an error.
 class TypeRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
@@ -69,6 +71,10 @@ public:
     };
 
     static TypeRegistry& Instance();
+    template <class T>
+    void Add() {
+        Add(TypeInfo::Of<T>(), [] { return std::unique_ptr<Component>(new T()); });
+    }
     void Add(const TypeInfo& type, Factory factory);
     const Entry* Find(std::string_view name) const;
 
@@ -76,18 +82,7 @@ private:
     std::map<std::string, Entry, std::less<>> m_entries;
 };
 
-template <class T>
-bool RegisterComponent() {
-    TypeRegistry::Instance().Add(TypeInfo::Of<T>(),
-                                 [] { return std::unique_ptr<Component>(new T()); });
-    return true;
-}
-
 }  // namespace engine
-
-// Makes a component class available to authored data by its class name.
-#define ENGINE_REGISTER_COMPONENT(Class) \
-    [[maybe_unused]] static const bool kRegistered##Class = ::engine::RegisterComponent<Class>();
 
 #include "platform/assets/FieldCodec.h"
 

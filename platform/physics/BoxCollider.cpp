@@ -29,6 +29,4 @@ void BoxCollider::LocalBounds(Vec3& middle, float& reach) const {
     reach = 0.5f * Length(size);
 }
 
-ENGINE_REGISTER_COMPONENT(BoxCollider)
-
 }  // namespace engine

@@ -36,6 +36,4 @@ void CapsuleCollider::LocalBounds(Vec3& middle, float& reach) const {
     reach = std::max(0.5f * std::fabs(height), std::fabs(radius));
 }
 
-ENGINE_REGISTER_COMPONENT(CapsuleCollider)
-
 }  // namespace engine

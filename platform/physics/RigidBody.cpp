@@ -51,6 +51,4 @@ void RigidBody::OnDeactivate() {
     m_world = nullptr;
 }
 
-ENGINE_REGISTER_COMPONENT(RigidBody)
-
 }  // namespace engine

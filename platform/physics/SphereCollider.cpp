@@ -29,6 +29,4 @@ void SphereCollider::LocalBounds(Vec3& middle, float& reach) const {
     reach = std::fabs(radius);
 }
 
-ENGINE_REGISTER_COMPONENT(SphereCollider)
-
 }  // namespace engine

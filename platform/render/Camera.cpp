@@ -33,7 +33,6 @@ void Camera::Describe(TypeInfo& t) {
     t.Field("isMain", &Camera::isMain);
     t.Field("clearColor", &Camera::clearColor);
 }
-ENGINE_REGISTER_COMPONENT(Camera)
 
 Camera* Camera::Main(Engine& engine) {
     for (Component* c : engine.LiveOrder())

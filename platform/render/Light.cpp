@@ -12,6 +12,4 @@ void Light::Describe(TypeInfo& t) {
     t.Field("shadows", &Light::shadows);
 }
 
-ENGINE_REGISTER_COMPONENT(Light)
-
 }  // namespace engine

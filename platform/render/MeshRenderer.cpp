@@ -12,8 +12,6 @@ void MeshRenderer::Describe(TypeInfo& t) {
     t.Field("castShadows", &MeshRenderer::castShadows);
 }
 
-ENGINE_REGISTER_COMPONENT(MeshRenderer)
-
 Material& MeshRenderer::GetMaterial() {
     if (!m_material) m_material = material ? *material : Material();
     return *m_material;

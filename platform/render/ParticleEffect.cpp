@@ -32,8 +32,6 @@ void ParticleEffect::Describe(TypeInfo& t) {
     t.Field("playOnAwake", &ParticleEffect::playOnAwake);
 }
 
-ENGINE_REGISTER_COMPONENT(ParticleEffect)
-
 void ParticleEffect::OnActivate() {
     if (playOnAwake) Play();
 }

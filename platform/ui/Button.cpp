@@ -71,7 +71,6 @@ void Button::Describe(TypeInfo& t) {
     t.Field("onClick", &Button::onClick);
     t.Field("clickSound", &Button::clickSound);
 }
-ENGINE_REGISTER_COMPONENT(Button)
 
 bool Button::Click() {
     if (!Responsive()) return false;

@@ -17,7 +17,6 @@ void Canvas::Describe(TypeInfo& t) {
     t.Field("scaleMode", &Canvas::scaleMode);
     t.Field("sortOrder", &Canvas::sortOrder);
 }
-ENGINE_REGISTER_COMPONENT(Canvas)
 
 const Canvas* RootCanvasOn(const Node& node) {
     const Canvas* canvas = node.GetComponent<Canvas>();

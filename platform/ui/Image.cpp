@@ -10,6 +10,5 @@ void Image::Describe(TypeInfo& t) {
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::m_fillAmount);
 }
-ENGINE_REGISTER_COMPONENT(Image)
 
 }  // namespace engine

@@ -27,7 +27,6 @@ void RectTransform::Describe(TypeInfo& t) {
     t.Field("sizeDelta", &RectTransform::m_sizeDelta);
     t.Field("pivot", &RectTransform::m_pivot);
 }
-ENGINE_REGISTER_COMPONENT(RectTransform)
 
 void RectTransform::AdoptMoves() const {
     if (!m_placed) return;

@@ -129,7 +129,6 @@ bool operator==(const TextRun& a, const TextRun& b) {
 void RichText::Describe(TypeInfo& t) {
     t.Base<Text>();
 }
-ENGINE_REGISTER_COMPONENT(RichText)
 
 std::vector<TextRun> RichText::Parse(std::string_view markup, const TextRun& baseStyle) {
     return Parser(baseStyle).Run(markup);

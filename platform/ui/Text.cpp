@@ -12,6 +12,5 @@ void Text::Describe(TypeInfo& t) {
     t.Field("alignment", &Text::alignment);
     t.Field("bold", &Text::bold);
 }
-ENGINE_REGISTER_COMPONENT(Text)
 
 }  // namespace engine

@@ -20,7 +20,6 @@ void AnimProbe::Describe(engine::TypeInfo& t) {
     t.Operation("LoadNext", &AnimProbe::LoadNext);
     t.Operation("Walk", &AnimProbe::Walk);
 }
-ENGINE_REGISTER_COMPONENT(AnimProbe)
 
 std::vector<std::string>& AnimProbe::Calls() {
     static std::vector<std::string> calls;

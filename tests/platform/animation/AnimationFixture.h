@@ -10,6 +10,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/TestTypes.h"
 
 // Records the clip events it receives and does what some of them ask.
 class AnimProbe : public engine::Component {
@@ -33,7 +34,10 @@ class AnimationTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.25f;
 
-    void SetUp() override { AnimProbe::Calls().clear(); }
+    void SetUp() override {
+        RegisterTestType<AnimProbe>();
+        AnimProbe::Calls().clear();
+    }
     engine::Engine& Start(const std::string& scene) {
         assets.Write("scenes/scenes.json", R"(["Main", "Other"])");
         assets.Write("scenes/Main.json", scene);

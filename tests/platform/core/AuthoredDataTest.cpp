@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/TestTypes.h"
 
 namespace {
 
@@ -46,11 +48,11 @@ public:
         if (GetNode().Name() == "loader") GetEngine().LoadScene(1);
     }
 };
-ENGINE_REGISTER_COMPONENT(Holder)
 
 class AuthoredDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterTestType<Holder>();
         g_calls.clear();
         assets.Write("scenes/scenes.json", R"(["First", "Second"])");
         assets.Write("resources/Things/Cube.json", R"({"name": "Cube", "position": [1, 2, 3],
@@ -58,6 +60,8 @@ protected:
             "children": [{"name": "Inner"}]})");
         assets.Write("resources/Things/BigCube.json", R"({"extends": "Things/Cube",
             "set": {"": {"scale": [2, 2, 2], "components": {"Holder": {"speed": 9}}}}})");
+        assets.Write("resources/Things/Typo.json",
+                     R"({"name": "t", "components": [{"type": "holder"}]})");
         assets.Write("scenes/Second.json", R"({"nodes": [{"name": "second"}]})");
         // A panel holding an instance of a card, which refers to its own button.
         assets.Write("resources/Things/Card.json", R"({"name": "Card",
@@ -263,7 +267,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "/nodes/0/set//params/tint: the node has no param 'tint' to override"},
         BadCase{R"({"nodes": [{"name": "a", "params": 3}]})",
                 "/nodes/0/params: expected {\"name\": value}"},
+        BadCase{R"({"nodes": [{"name": "a", "children": [{"name": "b", "components": [
+                   {"type": "Camera"}, {"type": "Camra"}]}]}]})",
+                "scenes/First.json: /nodes/0/children/0/components/1: unknown component type "
+                "'Camra'"},
+        BadCase{R"({"nodes": [{"template": "Things/Typo"}]})",
+                "resources/Things/Typo.json: /components/0: unknown component type 'holder'"},
         BadCase{R"({"nodes": [)", "scenes/First.json: [json.exception.parse_error"}));
+
+TEST(TypeRegistryTest, ANameRegisteredTwiceIsAnError) {
+    engine::TypeRegistry registry;
+    registry.Add<Holder>();
+    EXPECT_THROW(registry.Add<Holder>(), std::logic_error);
+    ASSERT_NE(registry.Find("Holder"), nullptr);
+    EXPECT_EQ(registry.Find("Holder")->type, &engine::TypeInfo::Of<Holder>());
+}
 
 TEST_F(AuthoredDataTest, BrokenTemplateFailsWhenItLoads) {
     assets.Write("resources/Things/Broken.json",

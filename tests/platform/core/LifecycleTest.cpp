@@ -24,7 +24,6 @@ public:
     void OnFrame() override { Log("frame"); }
     void OnDestroy() override { Log("destroy"); }
 };
-ENGINE_REGISTER_COMPONENT(Probe)
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -99,7 +98,6 @@ public:
         if (target) target->SetActive(true);
     }
 };
-ENGINE_REGISTER_COMPONENT(Activator)
 
 TEST_F(LifecycleTest, ActivatingFromInsideAnActivationIsSafe) {
     engine::Node* b = engine.CreateNode("b");
@@ -128,7 +126,6 @@ public:
     }
     void OnFrame() override { Log("frame"); }
 };
-ENGINE_REGISTER_COMPONENT(StepProbe)
 
 // No fixed step reaches a component before its first-frame step: neither one live when the
 // frame begins, nor one that becomes live between two fixed steps of the frame.
@@ -151,7 +148,6 @@ public:
     void OnFrame() override { GetEngine().Destroy(&GetNode()); }
     void OnDestroy() override { g_log.push_back("gone"); }
 };
-ENGINE_REGISTER_COMPONENT(SelfDestroyer)
 
 TEST_F(LifecycleTest, DestroyDuringOwnCallbackIsDeferred) {
     engine::Node* a = engine.CreateNode("a");

@@ -38,7 +38,6 @@ public:
     }
     void OnFrame() override { g_steps.push_back("frame"); }
 };
-ENGINE_REGISTER_COMPONENT(Runner)
 
 class SequenceTest : public ::testing::Test {
 protected:

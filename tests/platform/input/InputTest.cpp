@@ -34,7 +34,6 @@ public:
     }
     std::vector<std::string> seen;
 };
-ENGINE_REGISTER_COMPONENT(Reader)
 
 TEST_F(InputTest, QueuedEventsApplyInTheInputPhaseOfTheNextFrame) {
     Reader* reader = engine.CreateNode("r")->AddComponent<Reader>();

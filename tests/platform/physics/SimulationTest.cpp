@@ -57,7 +57,6 @@ public:
     void OnFirstFrame() override { g_calls.push_back("first"); }
     void OnTriggerEnter(Collider&) override { g_calls.push_back("trigger"); }
 };
-ENGINE_REGISTER_COMPONENT(FirstFrameTriggerLog)
 
 // Shows its target in its first fixed step.
 class FixedStepWaker : public engine::Component {
@@ -69,7 +68,6 @@ public:
         target = nullptr;
     }
 };
-ENGINE_REGISTER_COMPONENT(FixedStepWaker)
 
 // A trigger shown by a fixed step around a cube hears of the cube in that step's physics,
 // after its first-frame step.

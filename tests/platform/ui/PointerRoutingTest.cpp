@@ -11,6 +11,7 @@
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/UiDriver.h"
 #include "tests/support/TempAssets.h"
+#include "tests/support/TestTypes.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ public:
     }
     void OnPointerLeave(const engine::PointerEvent&) override { Log("leave"); }
 };
-ENGINE_REGISTER_COMPONENT(PointerProbe)
 
 // A 720 x 1280 canvas (one unit, one pixel), screen centre (360, 640):
 //   Back     full screen
@@ -93,6 +93,7 @@ constexpr Vec2 kTop{560, 640};
 class PointerRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RegisterTestType<PointerProbe>();
         g_log.clear();
         assets.Write("scenes/scenes.json", R"(["Ui"])");
         assets.Write("scenes/Ui.json", kScene);
