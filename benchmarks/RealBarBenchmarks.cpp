@@ -10,8 +10,8 @@
 
 #include "benchmarks/GlContext.h"
 #include "benchmarks/NewGame.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/gl/GlBackend.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "benchmarks/GlContext.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

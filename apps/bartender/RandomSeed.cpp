@@ -1,6 +1,6 @@
 #include "apps/bartender/RandomSeed.h"
 
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 
 std::optional<uint64_t> SeedRandom(const CommandLine& args) {
     bool ok = true;

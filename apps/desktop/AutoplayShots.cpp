@@ -11,10 +11,10 @@
 
 #include "apps/bartender/AutoplayShots.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/files/Files.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/gl/GlBackend.h"
 
 namespace {

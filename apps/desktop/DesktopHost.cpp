@@ -16,11 +16,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/al/OpenAlOutput.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/gl/GlBackend.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/al/OpenAlOutput.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/files/DataFolders.h"
 #include "platform/files/Files.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/ui/RectTransform.h"
 

@@ -10,7 +10,7 @@
 #include "platform/animation/CharacterStateMachine.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/pouring/BottleRotator.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 class LoadContext;

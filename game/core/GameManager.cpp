@@ -14,7 +14,7 @@
 #include "platform/assets/Template.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RichText.h"

@@ -7,7 +7,7 @@
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

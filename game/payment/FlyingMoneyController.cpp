@@ -9,7 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/ActionList.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 class Node;

@@ -4,12 +4,12 @@
 
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/files/DataFolders.h"
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
+#include "platform/math/Random.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 class TypeInfo;

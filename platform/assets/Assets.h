@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,8 +16,6 @@
 
 namespace engine {
 
-class Engine;
-
 // Authored data by resource path, loaded once and kept for the whole run (records such as
 // the gameplay data are shared by every scene). Resource "Glasses/Glass3" is the file
 // <root>/resources/Glasses/Glass3.json.
@@ -28,9 +27,11 @@ public:
     ~Assets();
 
     const std::filesystem::path& Root() const { return m_root; }
-    // The engine that templates build their trial copies in while they are validated.
-    Engine* GetEngine() const { return m_engine; }
-    void SetEngine(Engine* engine) { m_engine = engine; }
+    // Checks a loaded template's node description by building a trial copy of it (the
+    // scene tree lives above the assets, so its owner sets this); unset, nothing is built.
+    using TemplateCheck = std::function<void(const nlohmann::json& node, LoadContext& ctx)>;
+    const TemplateCheck& CheckTemplate() const { return m_checkTemplate; }
+    void SetTemplateCheck(TemplateCheck check) { m_checkTemplate = std::move(check); }
     std::filesystem::path ResourceFile(std::string_view resourcePath) const;
     bool Exists(std::string_view resourcePath) const;
 
@@ -58,7 +59,7 @@ private:
     };
 
     std::filesystem::path m_root;
-    Engine* m_engine = nullptr;
+    TemplateCheck m_checkTemplate;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Holder>> m_cache;
     std::map<const void*, std::string> m_paths;
     std::set<std::pair<std::type_index, std::string>> m_loading;

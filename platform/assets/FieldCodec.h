@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/LoadContext.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

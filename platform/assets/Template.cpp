@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "platform/assets/Assets.h"
-#include "platform/assets/NodeBuilder.h"
-#include "platform/core/Engine.h"
 
 namespace engine {
 
@@ -273,14 +271,8 @@ std::unique_ptr<Template> Template::LoadAsset(const nlohmann::json& json, LoadCo
         ScopedPath at(ctx, "set");
         ApplyOverrides(node, json["set"], ctx);
     }
-    // Validate by building a detached trial copy: no lifecycle runs, every type, field and
-    // reference is checked now rather than when the game first clones it.
-    if (Engine* engine = ctx.GetAssets().GetEngine()) {
-        LoadContext trial(ctx.File(), &ctx.GetAssets());
-        NodeBuilder builder(*engine, trial);
-        std::unique_ptr<Node> copy = builder.BuildTemplate(node);
-        trial.RunFixups();
-    }
+    // Every type, field and reference is checked now rather than when the game first clones it.
+    if (const Assets::TemplateCheck& check = ctx.GetAssets().CheckTemplate()) check(node, ctx);
     return std::make_unique<Template>(ctx.File(), std::move(node));
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "platform/core/Math.h"
-#include "platform/sequence/Sequence.h"
+#include "platform/math/Math.h"
+#include "platform/sequence/SequenceScheduler.h"
 
 namespace engine {
 
@@ -11,7 +11,6 @@ class Node;
 class Engine;
 class TypeInfo;
 class Collider;
-class SequenceScheduler;
 
 // A pointer event delivered to a user-interface node, in screen pixels (y up).
 struct PointerEvent {
@@ -25,7 +24,7 @@ struct PointerEvent {
 // creation once at the node's first activation, activation whenever it becomes enabled
 // on an active node, first frame once before any per-frame, fixed-step or pointer call;
 // those calls only while enabled on an active node.
-class Component {
+class Component : private SequenceOwner {
 public:
     Component() = default;
     Component(const Component&) = delete;
@@ -63,7 +62,6 @@ private:
     friend class Node;
     friend class Engine;
     friend class NodeBuilder;
-    friend class SequenceScheduler;
 
     void Refresh();
 
@@ -74,7 +72,6 @@ private:
     bool m_live = false;
     bool m_firstFrameDone = false;
     bool m_destroyed = false;
-    size_t m_sequenceCount = 0;
 };
 
 }  // namespace engine

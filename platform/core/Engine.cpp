@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
-#include "platform/assets/NodeBuilder.h"
 #include "platform/assets/Template.h"
+#include "platform/core/NodeBuilder.h"
 
 namespace engine {
 
 Engine::Engine(EngineOptions options)
     : m_options(std::move(options)), m_assets(m_options.assetRoot) {
-    m_assets.SetEngine(this);
+    // Validate each template as it loads by building a detached trial copy: no lifecycle runs.
+    m_assets.SetTemplateCheck([this](const nlohmann::json& node, LoadContext& ctx) {
+        LoadContext trial(ctx.File(), &ctx.GetAssets());
+        NodeBuilder builder(*this, trial);
+        std::unique_ptr<Node> copy = builder.BuildTemplate(node);
+        trial.RunFixups();
+    });
 }
 
 Engine::~Engine() {

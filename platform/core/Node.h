@@ -9,7 +9,7 @@
 
 #include "platform/assets/TypeInfo.h"
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Ray.h"
+#include "platform/math/Ray.h"
 #include "platform/physics/Shape.h"
 
 namespace engine {

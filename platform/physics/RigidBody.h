@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine::collision {
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/assets/FieldCodec.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
-#include "platform/core/Random.h"
+#include "platform/math/Math.h"
+#include "platform/math/Random.h"
 
 namespace engine {
 

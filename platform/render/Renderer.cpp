@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/render/CanvasPainter.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ParticleSettings.h"
-#include "platform/render/Screen.h"
 #include "platform/render/ShadowFit.h"
 
 namespace engine {

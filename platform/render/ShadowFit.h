@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 #include "platform/render/FrameList.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

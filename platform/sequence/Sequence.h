@@ -7,8 +7,6 @@
 
 namespace engine {
 
-class Component;
-
 // What a suspended sequence waits for.
 enum class WaitKind { None, Seconds, Frame, EndOfFrame };
 
@@ -18,7 +16,7 @@ struct WaitRequest {
 };
 
 // A timed sequence: a coroutine that waits seconds, one frame or the end of the frame.
-// Started with Component::StartSequence, it then belongs to that component.
+// Once started it belongs to its owner (the component that started it).
 class Sequence {
 public:
     struct promise_type {

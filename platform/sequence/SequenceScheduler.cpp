@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Component.h"
-
 namespace engine {
 
 SequenceScheduler::~SequenceScheduler() {
@@ -12,7 +10,7 @@ SequenceScheduler::~SequenceScheduler() {
     }
 }
 
-void SequenceScheduler::Start(Component* owner, Sequence sequence, float now, uint64_t frame) {
+void SequenceScheduler::Start(SequenceOwner* owner, Sequence sequence, float now, uint64_t frame) {
     Sequence::Handle handle = sequence.Release();
     if (!handle) return;
     m_entries.push_back(std::make_unique<Entry>(Entry{handle, owner}));
@@ -75,7 +73,7 @@ void SequenceScheduler::ResumeEndOfFrame(float now, uint64_t frame) {
     Compact();
 }
 
-void SequenceScheduler::StopOwnedBy(const Component* owner) {
+void SequenceScheduler::StopOwnedBy(const SequenceOwner* owner) {
     if (owner->m_sequenceCount == 0) return;
     for (auto& entry : m_entries) {
         Entry& e = *entry;

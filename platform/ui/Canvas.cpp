@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RectTransform.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include "apps/bartender/autoplay/ScriptedPlayer.h"
 #include "game/core/GameManager.h"
 #include "game/pouring/BottleRotator.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/core/Screen.h"
+#include "platform/driver/UiDriver.h"
 #include "tests/support/RealBar.h"
 
 // A test on the real bar: opened before each test with the fixture's options, closed after.

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/core/RunState.h"
-#include "platform/core/Random.h"
 #include "platform/files/DataFolders.h"
+#include "platform/math/Random.h"
 
 // The process-wide state as a fresh start of the app has it, for one test: the game's
 // run-wide statics cleared, the shared random source at its starting seed, and the save and

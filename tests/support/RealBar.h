@@ -9,8 +9,8 @@
 #include "game/core/GameplayData.h"
 #include "game/core/SaveSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/ui/UiDriver.h"
+#include "platform/driver/UiDriver.h"
+#include "platform/math/Random.h"
 #include "tests/support/FreshRun.h"
 
 // How a test wants the real bar started.

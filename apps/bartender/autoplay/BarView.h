@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 class ClipPlayer;

@@ -16,6 +16,7 @@
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,7 +24,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/BarFixture.h"
 

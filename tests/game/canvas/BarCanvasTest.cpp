@@ -15,11 +15,11 @@
 #include "game/mixing/TwoShotDrinksCounter.h"
 #include "game/pouring/OneShotDrinkCounter.h"
 #include "platform/animation/ClipPlayer.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "tests/support/FreshRun.h"
 
 namespace {

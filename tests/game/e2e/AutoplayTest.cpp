@@ -15,7 +15,7 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 #include "platform/ui/Button.h"
 #include "tests/support/BarFixture.h"
 

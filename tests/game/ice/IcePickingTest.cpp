@@ -12,10 +12,10 @@
 #include "game/pouring/IceCubeRaycaster.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TempAssets.h"
 

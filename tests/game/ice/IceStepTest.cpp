@@ -16,10 +16,10 @@
 #include "game/pouring/OneShotDrinkCounter.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 
 using engine::Vec2;

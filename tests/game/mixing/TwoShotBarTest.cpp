@@ -16,12 +16,12 @@
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/RichText.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 
 namespace {

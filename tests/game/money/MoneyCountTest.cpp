@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/core/CanvasController.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "tests/game/money/MoneyFixture.h"
 
 using game::GameManager;

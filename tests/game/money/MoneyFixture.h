@@ -8,8 +8,8 @@
 #include "game/payment/EarnedMoneyController.h"
 #include "game/payment/FlyingMoneyController.h"
 #include "platform/core/Node.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/ui/RichText.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 
 // The real bar with a customer at the counter whose drink is handed over the way the

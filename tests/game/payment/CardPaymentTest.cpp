@@ -17,11 +17,11 @@
 #include "game/presentation/TutorialCanvasContoller.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/FreshRun.h"
 #include "tests/support/TempAssets.h"
 

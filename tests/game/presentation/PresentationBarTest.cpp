@@ -20,13 +20,13 @@
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 
 using game::TutorialCanvasContoller;

@@ -7,14 +7,14 @@
 
 #include "game/presentation/Screenshothandler.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
 #include "platform/files/DataFolders.h"
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
+#include "platform/math/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "tests/support/TempAssets.h"
 #ifdef BARTENDER_TEST_GL
 #include "platform/render/gl/GlBackend.h"

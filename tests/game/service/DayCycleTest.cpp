@@ -10,13 +10,13 @@
 #include "game/pouring/BottleRotator.h"
 #include "game/pouring/OneShotDrinkCounter.h"
 #include "platform/animation/CharacterStateMachine.h"
+#include "platform/core/Screen.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerRouter.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 
 using game::GameManager;

@@ -10,9 +10,9 @@
 #include "game/core/GameSettings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Node.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/BarFixture.h"
 #include "tests/support/RecordingOutput.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 
 namespace {
 

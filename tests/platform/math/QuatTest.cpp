@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RotationTestUtil.h"
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 
 namespace engine {
 namespace {

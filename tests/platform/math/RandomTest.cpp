@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 
 namespace engine {
 namespace {

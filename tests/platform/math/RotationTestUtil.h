@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine::test {
 

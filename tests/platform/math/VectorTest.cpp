@@ -3,7 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Random.h"
+#include "platform/math/Random.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
 using engine::Collider;

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/render/GlContext.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/driver/UiDriver.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerRouter.h"
-#include "platform/ui/UiDriver.h"
 #include "tests/support/TempAssets.h"
 #include "tests/support/TestTypes.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/core/Math.h"
 #include "platform/input/Input.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {

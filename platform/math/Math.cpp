@@ -1,4 +1,4 @@
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Engine.h"
-#include "platform/core/Math.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/UiDriver.h"
+#include "platform/driver/UiDriver.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/assets/NodeBuilder.h"
+#include "platform/core/NodeBuilder.h"
 
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
