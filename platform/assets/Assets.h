@@ -30,8 +30,8 @@ public:
     // Checks a loaded template's node description by building a trial copy of it (the
     // scene tree lives above the assets, so its owner sets this); unset, nothing is built.
     using TemplateCheck = std::function<void(const nlohmann::json& node, LoadContext& ctx)>;
-    const TemplateCheck& CheckTemplate() const { return m_checkTemplate; }
-    void SetTemplateCheck(TemplateCheck check) { m_checkTemplate = std::move(check); }
+    const TemplateCheck& GetTemplateCheck() const { return m_templateCheck; }
+    void SetTemplateCheck(TemplateCheck check) { m_templateCheck = std::move(check); }
     std::filesystem::path ResourceFile(std::string_view resourcePath) const;
     bool Exists(std::string_view resourcePath) const;
 
@@ -59,7 +59,7 @@ private:
     };
 
     std::filesystem::path m_root;
-    TemplateCheck m_checkTemplate;
+    TemplateCheck m_templateCheck;
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Holder>> m_cache;
     std::map<const void*, std::string> m_paths;
     std::set<std::pair<std::type_index, std::string>> m_loading;

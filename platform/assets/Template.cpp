@@ -272,7 +272,7 @@ std::unique_ptr<Template> Template::LoadAsset(const nlohmann::json& json, LoadCo
         ApplyOverrides(node, json["set"], ctx);
     }
     // Every type, field and reference is checked now rather than when the game first clones it.
-    if (const Assets::TemplateCheck& check = ctx.GetAssets().CheckTemplate()) check(node, ctx);
+    if (const Assets::TemplateCheck& check = ctx.GetAssets().GetTemplateCheck()) check(node, ctx);
     return std::make_unique<Template>(ctx.File(), std::move(node));
 }
 
