@@ -438,17 +438,33 @@ void PhysicsWorld::WarmStart(ContactPair& pair) {
     if (it == m_cache.end() || it->key != pair.key || Dot(it->normal, pair.normal) < 0.99f) return;
     for (int k = 0; k < 3; ++k)
         pair.sliding[k].impulse = it->sliding[k];
+    bool used[collision::kMaxContactPoints] = {};
+    int fresh[collision::kMaxContactPoints];
+    int freshCount = 0;
     for (int i = 0; i < pair.count; ++i) {
         ContactPoint& p = m_points[static_cast<size_t>(pair.first + i)];
-        for (int j = 0; j < it->count; ++j) {
+        int match = -1;
+        for (int j = 0; j < it->count && match < 0; ++j) {
             Vec3 apart = it->ra[j] - p.ra;  // across the normal: a closing gap is no move
             apart -= pair.normal * Dot(apart, pair.normal);
-            if (Dot(apart, apart) > kSamePoint * kSamePoint) continue;
-            p.normal.impulse = it->impulses[j];
-            p.approach = std::min(p.approach, it->approach[j]);
-            break;
+            if (!used[j] && Dot(apart, apart) <= kSamePoint * kSamePoint) match = j;
         }
+        if (match < 0) {
+            fresh[freshCount++] = i;
+            continue;
+        }
+        used[match] = true;
+        p.normal.impulse = it->impulses[match];
+        p.approach = std::min(p.approach, it->approach[match]);
     }
+    // A face contact may trade a corner for another from one step to the next; the new
+    // corners share what the dropped ones held, so a resting stack keeps its support.
+    float dropped = 0;
+    for (int j = 0; j < it->count; ++j)
+        if (!used[j]) dropped += it->impulses[j];
+    for (int k = 0; k < freshCount; ++k)
+        m_points[static_cast<size_t>(pair.first + fresh[k])].normal.impulse =
+            dropped / static_cast<float>(freshCount);
 }
 
 void PhysicsWorld::KeepImpulses() {

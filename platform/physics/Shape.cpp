@@ -368,16 +368,22 @@ int ClipPolygon(const Vec3* in, int count, Vec3 origin, Vec3 axis, float limit, 
 
 // Of a face contact's points, four that span it: the deepest, the one furthest from it, and
 // the two that add the most area. Fewer points solve faster and come back the same from one
-// step to the next, so the solver can start from the last step's impulses.
-int KeepFour(const ContactPoint* found, int count, ContactPoint (&points)[kMaxContactPoints]) {
+// step to the next, so the solver can start from the last step's impulses. Points within
+// `tie` of the deepest count as deepest and the first found is taken: a face lying flat
+// rocks by less than that, and would otherwise trade its corners every step.
+int KeepFour(const ContactPoint* found, int count, float tie,
+             ContactPoint (&points)[kMaxContactPoints]) {
     static_assert(kMaxContactPoints == 4);
     if (count <= 4) {
         std::copy(found, found + count, points);
         return count;
     }
     int chosen[4] = {0, 0, 0, 0};
+    float deepest = found[0].depth;
     for (int i = 1; i < count; ++i)
-        if (found[i].depth > found[chosen[0]].depth) chosen[0] = i;
+        deepest = std::max(deepest, found[i].depth);
+    while (found[chosen[0]].depth < deepest - tie)
+        ++chosen[0];
     auto best = [&](auto score) {
         int pick = 0;
         float top = -1;
@@ -432,7 +438,7 @@ int FaceContacts(const Face& reference, const Shape& incident, float margin,
     }
     for (int i = 0; i < kept; ++i)
         found[i].position -= reference.normal * (0.5f * -found[i].depth);
-    return KeepFour(found, kept, points);
+    return KeepFour(found, kept, 0.005f * (reference.half[0] + reference.half[1]), points);
 }
 
 // A capsule lying on a box face (n from the box towards the capsule, along a face normal):

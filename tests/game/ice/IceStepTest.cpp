@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "game/core/CanvasController.h"
@@ -39,15 +40,11 @@ struct Order {
 };
 
 const Order kWhiskey{"Whiskey", 0, 0, "OneShotBottleAnim", 0.0235f, 0.016f, 0.09f};
+const Order kCosmopolitan{"Cosmopolitan", 9, 2, "ThreeShotDrainAnim", 0.04f, 0.088f, 0.208f};
 
 // The real bar at the ice step of the day's first order, played with injected pointer events.
 class IceStep : public BarFixture {
 protected:
-    // Where the dropped cubes come to rest depends on the draws before the ice step: with
-    // about half of the seeds tried, a cube in the three-shot glass is not counted or one in
-    // the one-shot glass does not settle. Seed 2 is of the other half.
-    RealBarOptions Options() const override { return {.seed = 2}; }
-
     // The order's glass set out at its station, the camera on the station after the pour
     // and the ice step opened as the station opens it.
     void OpenIceStep(const Order& o = kWhiskey) {
@@ -331,7 +328,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(kWhiskey, Order{"Mojito", 3, 1, "TwoShot\u0131ceAnim", 0.029f, 0.02f, 0.15f},
                       Order{"Daiquiri", 5, 1, "TwoShot\u0131ceAnim", 0.039f, 0.012f, 0.105f},
                       Order{"Margarita", 8, 2, "ThreeShotDrainAnim", 0.034f, 0.095f, 0.188f},
-                      Order{"Cosmopolitan", 9, 2, "ThreeShotDrainAnim", 0.04f, 0.088f, 0.208f}),
+                      kCosmopolitan),
     [](const ::testing::TestParamInfo<Order>& param) { return std::string(param.param.name); });
+
+// The draws before the ice step decide when the glass is set out, and so where the physics
+// steps fall against the frames: three cubes dropped on top of one another come to rest
+// inside the glass and count, however the steps fall. Seeds with which a stack of three
+// rocked for good, or the third cube stayed on top, out of the glass's count.
+class IceStepBySeed : public IceStep,
+                      public ::testing::WithParamInterface<std::tuple<uint64_t, Order>> {
+protected:
+    RealBarOptions Options() const override { return {.seed = std::get<0>(GetParam())}; }
+};
+
+TEST_P(IceStepBySeed, ThreeCubesCountAndComeToRest) {
+    OpenIceStep(std::get<1>(GetParam()));
+    engine::Node* glass = Glass();
+    DropThreeCubes();
+    EXPECT_FALSE(IcePicking()->ActiveSelf());
+    Frames(120);
+    ASSERT_EQ(CubesIn(*glass).size(), 3u);
+    for (engine::Node* cube : CubesIn(*glass)) {
+        ExpectInsideGlass(*cube);
+        EXPECT_TRUE(cube->GetComponent<engine::RigidBody>()->Sleeping()) << cube->Path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, IceStepBySeed,
+                         ::testing::Combine(::testing::Values(1u, 3u, 6u, 7u, 11u),
+                                            ::testing::Values(kWhiskey, kCosmopolitan)),
+                         [](const ::testing::TestParamInfo<std::tuple<uint64_t, Order>>& param) {
+                             return std::string(std::get<1>(param.param).name) + "_seed" +
+                                    std::to_string(std::get<0>(param.param));
+                         });
 
 }  // namespace
