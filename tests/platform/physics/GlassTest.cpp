@@ -97,6 +97,25 @@ TEST_P(GlassTest, RestingStackStaysStillAndSleeps) {
     }
 }
 
+// A stack of cubes turned and shifted against each other, so each face meets the next in
+// more than four corners: it settles and sleeps instead of rocking.
+TEST_P(GlassTest, TurnedStackSettlesAndSleeps) {
+    MakeGlass({}, s);
+    std::vector<RigidBody*> cubes;
+    const float turns[] = {4, 11, 23};
+    for (int level = 0; level < 3; ++level) {
+        float shift = 0.01f * static_cast<float>(level);
+        cubes.push_back(
+            Ice("Ice", {shift, kGlassBottom + 0.125f + 0.25f * level + 0.001f, -shift}));
+        cubes.back()->GetNode().SetLocalRotation(Quat::Euler({0, turns[level], 0}));
+    }
+    RunSeconds(3);
+    for (RigidBody* cube : cubes) {
+        EXPECT_TRUE(InsideGlass(cube->GetNode().WorldPosition(), {}, s));
+        EXPECT_TRUE(cube->Sleeping());
+    }
+}
+
 // Dropped one after another nearly on the same point, the cubes turn off each other and end
 // side by side or leaning, lying still inside, asleep.
 TEST_P(GlassTest, CubesDroppedOnEachOtherSettleBesideEachOther) {
