@@ -55,10 +55,35 @@ bool InsidePolygon(const std::vector<Vec2>& points, float x, float y) {
     return inside;
 }
 
-// Even-odd fill, 4 x 4 samples a pixel.
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a, ap = p - a;
+    float length2 = ab.x * ab.x + ab.y * ab.y;
+    float t = length2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / length2, 0.0f, 1.0f) : 0;
+    return std::hypot(ap.x - ab.x * t, ap.y - ab.y * t);
+}
+
+bool NearAnEdge(const std::vector<Vec2>& points, Vec2 p, float reach) {
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++)
+        if (SegmentDistance(p, points[j], points[i]) <= reach) return true;
+    return false;
+}
+
+// Even-odd fill, 4 x 4 samples a pixel. A pixel whose samples all lie on one side of every
+// edge (outside the bounds, or farther from each edge than the farthest sample) is one
+// test instead of sixteen: the same result, at a fraction of the work.
 Coverage Polygon(std::vector<Vec2> points, float scale) {
     const float step = 0.25f / scale;
-    return [points = std::move(points), step](float px, float py) {
+    const float reach = 0.6f / scale;  // beyond the samples' 0.53 pixels from the centre
+    Vec2 lo = points.front(), hi = points.front();
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return [points = std::move(points), step, reach, lo, hi](float px, float py) {
+        if (px < lo.x - reach || px > hi.x + reach || py < lo.y - reach || py > hi.y + reach)
+            return 0.0f;
+        if (!NearAnEdge(points, {px, py}, reach))
+            return InsidePolygon(points, px, py) ? 1.0f : 0.0f;
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
             for (int sx = 0; sx < 4; ++sx)

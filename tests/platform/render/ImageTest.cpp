@@ -97,6 +97,40 @@ TEST(SpriteTest, ScaledSpriteIsTheSamePictureAtMorePixels) {
     EXPECT_THROW(engine::Sprite::LoadScaled(json, ctx, 0), engine::LoadError);
 }
 
+// A polygon's pixels are the share of 4 x 4 samples inside it, edges and all, whatever the
+// scale: here counted sample by sample against the two triangles of a concave arrow.
+TEST(SpriteTest, PolygonPixelsAreTheShareOfTheirSamplesInside) {
+    const auto json = nlohmann::json::parse(R"({"size": [20, 14], "shapes": [
+        {"polygon": [[1, 1], [18, 7], [1, 13], [6.3, 7]], "fill": "#ffffff"}]})");
+    auto side = [](float ax, float ay, float bx, float by, float x, float y) {
+        return (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+    };
+    auto inside = [&](float x, float y) {  // (1,1) (18,7) (6.3,7) or (6.3,7) (18,7) (1,13)
+        bool upper = side(1, 1, 18, 7, x, y) > 0 && side(18, 7, 6.3f, 7, x, y) > 0 &&
+                     side(6.3f, 7, 1, 1, x, y) > 0;
+        bool lower = side(6.3f, 7, 18, 7, x, y) > 0 && side(18, 7, 1, 13, x, y) > 0 &&
+                     side(1, 13, 6.3f, 7, x, y) > 0;
+        return upper || lower;
+    };
+    for (float scale : {1.0f, 2.5f}) {
+        engine::LoadContext ctx("Arrow.json", nullptr);
+        auto sprite = engine::Sprite::LoadScaled(json, ctx, scale);
+        int wrong = 0, partial = 0;
+        for (int y = 0; y < sprite->Height(); ++y)
+            for (int x = 0; x < sprite->Width(); ++x) {
+                int hits = 0;
+                for (int s = 0; s < 16; ++s)
+                    hits += inside((x + 0.5f + 0.25f * (s % 4 - 1.5f)) / scale,
+                                   (y + 0.5f + 0.25f * (s / 4 - 1.5f)) / scale);
+                float alpha = sprite->PixelAt(x, y).a;
+                wrong += std::abs(alpha - hits / 16.0f) > 0.01f ? 1 : 0;
+                partial += alpha > 0 && alpha < 1 ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        EXPECT_GT(partial, 20) << "scale " << scale;
+    }
+}
+
 TEST(TextTest, DecodesUtf8AndReplacesMalformedBytes) {
     std::string text = "a\xC4\xB1\xE2\x82\xAC\xC0\xAF\xED\xA0\x80";
     std::vector<uint32_t> cps;
