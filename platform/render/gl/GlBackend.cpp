@@ -131,17 +131,20 @@ struct GpuTexture {
 };
 
 // Colour (RGBA8) and depth renderbuffers; with samples, multisampled, to be resolved into a
-// single-sampled image before anything reads them.
+// single-sampled image before anything reads them. A drawable image keeps its colour in a
+// texture instead, for a shader to sample.
 class GlImage : public OffscreenImage {
 public:
-    GlImage(int width, int height, int depthBits, int samples = 0)
+    enum class Color { Renderbuffer, Texture };
+
+    GlImage(int width, int height, int depthBits, int samples = 0, Color kind = Color::Renderbuffer)
         : OffscreenImage(width, height, depthBits) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (kind == Color::Texture)
+            AttachTexture(width, height);
+        else
+            AttachRenderbuffer(width, height, samples);
         if (depthBits > 0) {
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -160,23 +163,39 @@ public:
     }
     ~GlImage() override { Release(); }
 
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo = 0, color = 0, texture = 0, depth = 0;
 
 private:
+    void AttachRenderbuffer(int width, int height, int samples) {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    }
+    void AttachTexture(int width, int height) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
     void Release() {
         glDeleteFramebuffers(1, &fbo);
-        glDeleteRenderbuffers(1, &color);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (texture) glDeleteTextures(1, &texture);
         if (depth) glDeleteRenderbuffers(1, &depth);
-        fbo = color = depth = 0;
+        fbo = color = texture = depth = 0;
     }
 };
 
-void Blit(GLuint from, GLuint to, int fromWidth, int fromHeight, int toWidth, int toHeight,
-          GLenum filter) {
+// Copies a multisampled image into a single-sampled one of the same size.
+void Resolve(GLuint from, GLuint to, int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, fromWidth, fromHeight, 0, 0, toWidth, toHeight, GL_COLOR_BUFFER_BIT,
-                      filter);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void SetMatrix(GLint location, const Mat4& m) {
@@ -222,6 +241,8 @@ struct GlBackend::Impl {
     GLint shadowModel = -1, shadowLightViewProjection = -1;
     GLuint particleProgram = 0;
     GLint particleViewProjection = -1;
+    GLuint presentProgram = 0;
+    GLuint presentVao = 0;
     struct UiProgram {
         GLuint id = 0;
         GLint screen = -1, uvScale = -1;
@@ -290,6 +311,9 @@ void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "u_lightViewProjection");
     particleProgram = LoadProgram(folder, "particle", "");
     particleViewProjection = glGetUniformLocation(particleProgram, "u_viewProjection");
+    presentProgram = LoadProgram(folder, "present", "");
+    glUseProgram(presentProgram);
+    glUniform1i(glGetUniformLocation(presentProgram, "u_scene"), 0);
     auto ui = [&folder](const char* defines) {
         UiProgram program;
         program.id = LoadProgram(folder, "ui", defines);
@@ -305,7 +329,7 @@ void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
 GLuint GlBackend::Impl::SceneTarget(int width, int height) {
     if (!sceneImage || sceneImage->Width() != width || sceneImage->Height() != height) {
         sceneImage.reset();
-        sceneImage = std::make_unique<GlImage>(width, height, 24);
+        sceneImage = std::make_unique<GlImage>(width, height, 24, 0, GlImage::Color::Texture);
     }
     return sceneImage->fbo;
 }
@@ -336,20 +360,29 @@ void GlBackend::Impl::FindSamples(Antialiasing antialiasing) {
 
 // The scene, drawn into `source`, onto the frame's target. A multisampled scene is resolved
 // at its own size first (one blit cannot resolve and scale), into the target itself when that
-// is an image of the same size, then scaled up; the interface is drawn after, at full size.
+// is an image of the same size; the scene's image is then drawn over the target, scaled up
+// by a triangle (a software rasteriser's scaling blit costs many times as much); the
+// interface is drawn after, at full size.
 void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sceneWidth,
                               int sceneHeight, int width, int height) {
     const bool scaled = sceneWidth < width || sceneHeight < height;
     if (multisampled && source == multisampled->fbo) {
         GLuint resolved = toImage && !scaled ? target : SceneTarget(sceneWidth, sceneHeight);
-        Blit(source, resolved, sceneWidth, sceneHeight, sceneWidth, sceneHeight, GL_NEAREST);
+        Resolve(source, resolved, sceneWidth, sceneHeight);
         source = resolved;
     }
-    if (source != target)
-        Blit(source, target, sceneWidth, sceneHeight, width, height,
-             scaled ? GL_LINEAR : GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
+    if (source == target) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(presentProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneImage->texture);
+    glBindVertexArray(presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_BLEND);
 }
 
 void GlBackend::Impl::CreateTargets() {
@@ -402,6 +435,7 @@ void GlBackend::Impl::CreateDynamicBuffers() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, edge)));
 
+    glGenVertexArrays(1, &presentVao);  // no attributes: the vertex number places it
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleVbo);
     glBindVertexArray(particleVao);
@@ -721,8 +755,8 @@ GlBackend::~GlBackend() {
             glDeleteTextures(1, &gpu.id);
     for (auto& [name, program] : m.meshPrograms)
         glDeleteProgram(program.id);
-    for (GLuint program :
-         {m.shadowProgram, m.particleProgram, m.uiSprite.id, m.uiFont.id, m.uiPlain.id})
+    for (GLuint program : {m.shadowProgram, m.particleProgram, m.presentProgram, m.uiSprite.id,
+                           m.uiFont.id, m.uiPlain.id})
         glDeleteProgram(program);
     if (m.kicked) glDeleteSync(m.kicked);
     glDeleteFramebuffers(1, &m.shadowFbo);
@@ -732,6 +766,7 @@ GlBackend::~GlBackend() {
     glDeleteTextures(1, &m.dummyShadow);
     glDeleteVertexArrays(1, &m.uiVao);
     glDeleteVertexArrays(1, &m.particleVao);
+    glDeleteVertexArrays(1, &m.presentVao);
     for (GLuint buffer : {m.uiVbo, m.uiIbo, m.particleVbo})
         glDeleteBuffers(1, &buffer);
 }
