@@ -48,49 +48,84 @@ std::string ReadText(const std::filesystem::path& file) {
     return *std::move(text);
 }
 
-GLuint Compile(GLenum type, const std::string& source, const std::string& name) {
+GLuint Compile(GLenum type, const std::string& source) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error("shader " + name + " does not compile: " + log);
-    }
     return shader;
 }
 
-// Compiles <folder>/<name>.vert and .frag with the defines in front, and <name>.glsl, where
-// there is one, in front of both (what the two stages share).
-GLuint LoadProgram(const std::filesystem::path& folder, const std::string& name,
-                   const std::string& defines) {
-    std::string header = "#version 300 es\n" + defines;
-    const std::filesystem::path shared = folder / (name + ".glsl");
-    if (std::optional<std::string> common = Assets::ReadWhole(shared)) header += *common;
-    GLuint vs =
-        Compile(GL_VERTEX_SHADER, header + ReadText(folder / (name + ".vert")), name + ".vert");
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + ReadText(folder / (name + ".frag")),
-                        name + ".frag " + defines);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error("shader " + name + " does not link: " + log);
-    }
-    return program;
+std::string ShaderLog(GLuint shader) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return log;
 }
+
+// Programs compiled and linked as a batch: none is asked for its result until all have been
+// handed over, so a browser's GPU process (or a driver's threads) works on them side by
+// side instead of answering for each in turn before the next is sent.
+class ProgramBatch {
+public:
+    explicit ProgramBatch(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    ProgramBatch(const ProgramBatch&) = delete;
+    ProgramBatch& operator=(const ProgramBatch&) = delete;
+    // Deletes every program when Check did not pass.
+    ~ProgramBatch() {
+        for (Pending& p : m_pending) {
+            glDeleteShader(p.vertex);
+            glDeleteShader(p.fragment);
+            if (!m_checked) glDeleteProgram(p.program);
+        }
+    }
+
+    // Starts <folder>/<name>.vert and .frag with the defines in front, and <name>.glsl,
+    // where there is one, in front of both (what the two stages share).
+    GLuint Start(const std::string& name, const std::string& defines) {
+        std::string header = "#version 300 es\n" + defines;
+        if (std::optional<std::string> common = Assets::ReadWhole(m_folder / (name + ".glsl")))
+            header += *common;
+        Pending p{glCreateProgram(),
+                  Compile(GL_VERTEX_SHADER, header + ReadText(m_folder / (name + ".vert"))),
+                  Compile(GL_FRAGMENT_SHADER, header + ReadText(m_folder / (name + ".frag"))), name,
+                  defines};
+        glAttachShader(p.program, p.vertex);
+        glAttachShader(p.program, p.fragment);
+        glLinkProgram(p.program);
+        m_pending.push_back(std::move(p));
+        return m_pending.back().program;
+    }
+
+    // Throws, naming the shader and its log, for the first program that did not build.
+    void Check() {
+        for (const Pending& p : m_pending) {
+            GLint ok = 0;
+            glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+            if (ok) continue;
+            const std::pair<GLuint, const char*> stages[] = {{p.vertex, ".vert"},
+                                                             {p.fragment, ".frag"}};
+            for (auto [shader, stage] : stages) {
+                glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+                if (!ok)
+                    throw std::runtime_error("shader " + p.name + stage + " " + p.defines +
+                                             "does not compile: " + ShaderLog(shader));
+            }
+            char log[2048] = {};
+            glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+            throw std::runtime_error("shader " + p.name + " does not link: " + log);
+        }
+        m_checked = true;
+    }
+
+private:
+    struct Pending {
+        GLuint program, vertex, fragment;
+        std::string name, defines;
+    };
+    std::filesystem::path m_folder;
+    std::vector<Pending> m_pending;
+    bool m_checked = false;
+};
 
 struct MeshProgram {
     GLuint id = 0;
@@ -298,32 +333,30 @@ struct GlBackend::Impl {
 };
 
 void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
+    ProgramBatch batch(folder);
     for (const char* shader : {"Lit", "Unlit", "Glass", "Liquid", "Stream", "Highlight"}) {
         std::string define = shader;
         std::transform(define.begin(), define.end(), define.begin(), ::toupper);
-        MeshProgram program;
-        program.id = LoadProgram(folder, "mesh", "#define " + define + "\n");
-        program.Find();
-        meshPrograms[shader] = program;
+        meshPrograms[shader].id = batch.Start("mesh", "#define " + define + "\n");
     }
-    shadowProgram = LoadProgram(folder, "shadow", "");
+    shadowProgram = batch.Start("shadow", "");
+    particleProgram = batch.Start("particle", "");
+    presentProgram = batch.Start("present", "");
+    uiSprite.id = batch.Start("ui", "");
+    uiFont.id = batch.Start("ui", "#define FONT\n");
+    uiPlain.id = batch.Start("ui", "#define PLAIN\n");
+    batch.Check();
+    for (auto& [name, program] : meshPrograms)
+        program.Find();
     shadowModel = glGetUniformLocation(shadowProgram, "u_model");
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "u_lightViewProjection");
-    particleProgram = LoadProgram(folder, "particle", "");
     particleViewProjection = glGetUniformLocation(particleProgram, "u_viewProjection");
-    presentProgram = LoadProgram(folder, "present", "");
     glUseProgram(presentProgram);
     glUniform1i(glGetUniformLocation(presentProgram, "u_scene"), 0);
-    auto ui = [&folder](const char* defines) {
-        UiProgram program;
-        program.id = LoadProgram(folder, "ui", defines);
-        program.screen = glGetUniformLocation(program.id, "u_screen");
-        program.uvScale = glGetUniformLocation(program.id, "u_uvScale");
-        return program;
-    };
-    uiSprite = ui("");
-    uiFont = ui("#define FONT\n");
-    uiPlain = ui("#define PLAIN\n");
+    for (UiProgram* ui : {&uiSprite, &uiFont, &uiPlain}) {
+        ui->screen = glGetUniformLocation(ui->id, "u_screen");
+        ui->uvScale = glGetUniformLocation(ui->id, "u_uvScale");
+    }
 }
 
 GLuint GlBackend::Impl::SceneTarget(int width, int height) {

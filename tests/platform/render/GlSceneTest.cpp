@@ -223,6 +223,28 @@ TEST_P(GlSceneTest, SceneEdgesAreSmoothWhenMultisampled) {
     }
 }
 
+// The programs build as one batch: one broken shader among them still stops the backend,
+// naming the shader and the compiler's complaint; the rest leave nothing behind.
+TEST(GlBackendTest, BrokenShaderIsNamedWhenTheBackendIsMade) {
+    if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+    const std::filesystem::path shaders = std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders";
+    for (const char* broken : {"particle.frag", "ui.vert"}) {
+        TempAssets folder;
+        for (const auto& file : std::filesystem::directory_iterator(shaders))
+            std::filesystem::copy(file.path(), folder.Root() / file.path().filename());
+        std::ofstream(folder.Root() / broken) << "void main() { undeclared = 1.0; }\n";
+        try {
+            engine::GlBackend backend(folder.Root());
+            ADD_FAILURE() << broken << " was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(std::string("shader ") + broken),
+                      std::string::npos)
+                << error.what();
+            EXPECT_NE(std::string(error.what()).find("does not compile"), std::string::npos);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Antialiasing, GlSceneTest,
                          ::testing::Values(engine::Antialiasing::Off, engine::Antialiasing::On),
                          [](const ::testing::TestParamInfo<engine::Antialiasing>& param) {
