@@ -152,6 +152,8 @@ struct WebGame {
     int frames = 0;
     int pointerDowns = 0;
     bool hidden = false;
+    bool started = false;  // the first scene is loaded
+    bool soundStarted = false;
     std::map<long, int> fingers;  // browser touch identifier -> our finger id
 };
 
@@ -203,7 +205,7 @@ int FingerOf(long identifier, bool create) {
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
-    if (!g_game.engine) return EM_TRUE;
+    if (!g_game.started) return EM_TRUE;
     engine::Input& input = engine::Input::Of(*g_game.engine);
     input.SetTouchScreen(true);
     for (int i = 0; i < event->numTouches; ++i) {
@@ -226,7 +228,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
-    if (!g_game.engine || event->button > 2) return EM_FALSE;
+    if (!g_game.started || event->button > 2) return EM_FALSE;
     engine::Input& input = engine::Input::Of(*g_game.engine);
     engine::Vec2 at = CanvasPoint(event->targetX, event->targetY);
     int pointer = engine::kMousePointer - event->button;
@@ -242,7 +244,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
-    if (!g_game.engine || std::string(event->key) != " " || event->repeat) return EM_FALSE;
+    if (!g_game.started || std::string(event->key) != " " || event->repeat) return EM_FALSE;
     engine::Input& input = engine::Input::Of(*g_game.engine);
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) input.InjectKeyDown(engine::Key::Space);
     if (type == EMSCRIPTEN_EVENT_KEYUP) input.InjectKeyUp(engine::Key::Space);
@@ -305,8 +307,15 @@ void OnFileWritten(const std::string& path, std::span<const uint8_t> bytes) {
                       static_cast<int>(bytes.size()));
 }
 
+// Sound can only start with the first touch (the browser's autoplay rule); its samples are
+// made once the bar is on screen, so making them does not hold the first frame back.
+void StartSound() {
+    g_game.soundStarted = true;
+    engine::Audio::Of(*g_game.engine).UseOutput(engine::OpenAlOutput::Open());  // none: silent
+}
+
 void Frame() {
-    if (!g_game.engine) return;
+    if (!g_game.started) return;
     double now = emscripten_get_now();
     float seconds = static_cast<float>((now - g_game.lastMs) / 1000.0);
     g_game.lastMs = now;
@@ -319,12 +328,12 @@ void Frame() {
         return;
     }
     ReportFrame(++g_game.frames, g_game.pointerDowns, drawn);
+    if (drawn == 1 && !g_game.soundStarted) StartSound();
 }
 
-}  // namespace
-
-// Called from JavaScript once the save folder has been read in.
-extern "C" EMSCRIPTEN_KEEPALIVE void BartenderStart() {
+// The engine and its renderer, made while IndexedDB reads the save folder in: the shaders
+// compile meanwhile.
+bool CreateEngine() {
     try {
         g_game.engine = std::make_unique<engine::Engine>(
             engine::EngineOptions{.assetRoot = kAssets, .devMode = g_game.devMode});
@@ -334,9 +343,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BartenderStart() {
             WantsMultisampling() ? engine::Antialiasing::On : engine::Antialiasing::Off);
         ReportSamples(backend->Samples());
         g_game.engine->GetService<engine::Renderer>().SetBackend(std::move(backend));
-        // Sound starts with the first touch (the browser's autoplay rule); none, no sound.
-        engine::Audio::Of(*g_game.engine).UseOutput(engine::OpenAlOutput::Open());
         engine::Haptics::Of(*g_game.engine).SetMotor(VibrateDevice);
+    } catch (const std::exception& error) {
+        ReportError(error.what());
+        g_game.engine.reset();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Called from JavaScript once the save folder has been read in.
+extern "C" EMSCRIPTEN_KEEPALIVE void BartenderStart() {
+    if (!g_game.engine) return;
+    try {
         g_game.engine->LoadSceneNow(0);
     } catch (const std::exception& error) {
         ReportError(error.what());
@@ -344,6 +365,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void BartenderStart() {
         return;
     }
     g_game.lastMs = emscripten_get_now();
+    g_game.started = true;
 }
 
 // For the page and the browser test: a node's activity and its rectangle on the canvas
@@ -374,6 +396,7 @@ int RunWindow(const CommandLine& args) {
     engine::DataFolders::SetDataPath(kDataFolder);
     engine::Files::SetWriteListener(OnFileWritten);
     InstallCallbacks();
+    if (!CreateEngine()) return 1;
     MountSaveFolder(kSaveFolder);
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return 0;
