@@ -1,5 +1,6 @@
 #include "platform/render/Sprite.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -174,6 +175,26 @@ Sprite::Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border)
       m_pixels(std::move(rgba)),
       m_border(border) {
     m_pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    m_middle = UniformMiddle();
+}
+
+std::optional<Rgba> Sprite::UniformMiddle() const {
+    if (m_border.x <= 0 && m_border.y <= 0 && m_border.z <= 0 && m_border.w <= 0) return {};
+    // Pixels are top row first; the bottom border is at the picture's end.
+    int x0 = static_cast<int>(std::floor(m_border.x)) - 1;
+    int x1 = static_cast<int>(std::ceil(m_width - m_border.z)) + 1;
+    int y0 = static_cast<int>(std::floor(m_border.w)) - 1;
+    int y1 = static_cast<int>(std::ceil(m_height - m_border.y)) + 1;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_width), y1 = std::min(y1, m_height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    const uint8_t* first = &m_pixels[(static_cast<size_t>(y0) * m_width + x0) * 4];
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!std::equal(first, first + 4,
+                            &m_pixels[(static_cast<size_t>(y) * m_width + x) * 4]))
+                return {};
+    return PixelAt(x0, y0);
 }
 
 const Sprite& Sprite::White() {

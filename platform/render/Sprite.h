@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -38,15 +39,22 @@ public:
     const std::vector<uint8_t>& Pixels() const { return m_pixels; }
     Rgba PixelAt(int x, int y) const;
     Vec4 Border() const { return m_border; }  // left, bottom, right, top
+    // The colour of every pixel of the middle between the borders (and the pixel around it
+    // that smoothing reaches), when they are all one; a sliced sprite's middle is then drawn
+    // as a plain rectangle, without a texture. Nothing without borders.
+    std::optional<Rgba> MiddleColor() const { return m_middle; }
     // A 1 x 1 white picture, for shapes drawn without a sprite.
     static const Sprite& White();
 
 private:
+    std::optional<Rgba> UniformMiddle() const;
+
     uint64_t m_id;
     int m_width;
     int m_height;
     std::vector<uint8_t> m_pixels;
     Vec4 m_border;
+    std::optional<Rgba> m_middle;
 };
 
 }  // namespace engine

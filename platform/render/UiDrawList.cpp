@@ -76,7 +76,8 @@ void UiDrawList::AddSprite(const Rect& rect, const Sprite& sprite, Rgba color,
     Quad(min, max, uvMin, uvMax, color);
 }
 
-// Nine pieces: the corners keep their size, edges stretch one way, the middle both.
+// Nine pieces: the corners keep their size, edges stretch one way, the middle both. A middle
+// of one colour is drawn last, as a plain rectangle: no texture to read for most of a panel.
 void UiDrawList::Sliced(const Rect& rect, const Sprite& sprite, Rgba color) {
     Vec4 b = sprite.Border();  // left, bottom, right, top in sprite pixels
     float w = static_cast<float>(sprite.Width()), h = static_cast<float>(sprite.Height());
@@ -88,12 +89,17 @@ void UiDrawList::Sliced(const Rect& rect, const Sprite& sprite, Rgba color) {
                          rect.y + rect.height};
     const float us[4] = {0, b.x / w, 1 - b.z / w, 1};
     const float vs[4] = {1, 1 - b.y / h, b.w / h, 0};  // v down, y up
+    const std::optional<Rgba> middle = sprite.MiddleColor();
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (i == 1 && j == 1 && middle)) continue;
             Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]},
                  color);
         }
+    if (!middle || xs[2] <= xs[1] || ys[2] <= ys[1]) return;
+    Use(nullptr, nullptr);
+    Quad({xs[1], ys[1]}, {xs[2], ys[2]}, {0, 0}, {1, 1},
+         {color.r * middle->r, color.g * middle->g, color.b * middle->b, color.a * middle->a});
 }
 
 // A pie from 12 o'clock, clockwise (counter-clockwise when reversed).

@@ -265,6 +265,52 @@ TEST(UiDrawListTest, FillAmountsCutTheSprite) {
     EXPECT_EQ(list.Batches().size(), 1u);
 }
 
+// A sliced panel whose middle is one colour draws that middle as a plain rectangle of the
+// tint times that colour, after its eight textured pieces; a middle with any detail in it,
+// or next to a pixel of another colour that smoothing would reach, stays textured.
+TEST(UiDrawListTest, SlicedMiddleOfOneColourIsDrawnPlain) {
+    auto load = [](const char* json) {
+        engine::LoadContext ctx("Panel.json", nullptr);
+        return engine::Sprite::LoadAsset(nlohmann::json::parse(json), ctx);
+    };
+    auto panel = load(R"({"size": [48, 48], "border": [18, 18, 18, 18], "shapes": [
+        {"rect": [0, 0, 48, 48], "radius": 17, "fill": [1, 0.5, 0.25, 0.8]}]})");
+    auto dotted = load(R"({"size": [48, 48], "border": [18, 18, 18, 18], "shapes": [
+        {"rect": [0, 0, 48, 48], "radius": 17, "fill": "#ffffff"},
+        {"circle": [24, 24, 3], "fill": "#000000"}]})");
+    // A dark band 16 pixels wide down the left: outside the middle and the pixel beside it
+    // with a border of 17, reached by the smoothing pixel with a border of 16.
+    auto banded = [&](int border) {
+        std::string b = std::to_string(border);
+        return load(("{\"size\": [48, 48], \"border\": [" + b + ", " + b + ", " + b + ", " + b +
+                     "], \"shapes\": [{\"rect\": [0, 0, 48, 48], \"fill\": \"#ffffff\"}, "
+                     "{\"rect\": [0, 0, 16, 48], \"fill\": \"#000000\"}]}")
+                        .c_str());
+    };
+    EXPECT_TRUE(banded(17)->MiddleColor());
+    EXPECT_FALSE(banded(16)->MiddleColor());
+    ASSERT_TRUE(panel->MiddleColor());
+    EXPECT_FALSE(dotted->MiddleColor());
+    engine::SpriteFill sliced{engine::SpriteFill::Mode::Sliced};
+    engine::UiDrawList list;
+    list.AddSprite({0, 0, 300, 200}, *panel, {0.5f, 1, 1, 0.5f}, sliced);
+    ASSERT_EQ(list.Batches().size(), 2u);
+    EXPECT_EQ(list.Batches()[0].sprite, panel.get());
+    EXPECT_EQ(list.Batches()[0].indexCount, 8u * 6);
+    EXPECT_EQ(list.Batches()[1].sprite, nullptr);
+    const engine::UiVertex& corner = list.Vertices()[list.Batches()[1].firstIndex / 6 * 4];
+    EXPECT_FLOAT_EQ(corner.position.x, 18);
+    EXPECT_FLOAT_EQ(corner.position.y, 18);
+    EXPECT_NEAR(corner.color.r, 0.5f, 0.01f);
+    EXPECT_NEAR(corner.color.g, 0.5f, 0.01f);
+    EXPECT_NEAR(corner.color.b, 0.25f, 0.01f);
+    EXPECT_NEAR(corner.color.a, 0.4f, 0.01f);
+    engine::UiDrawList detailed;
+    detailed.AddSprite({0, 0, 300, 200}, *dotted, {1, 1, 1, 1}, sliced);
+    ASSERT_EQ(detailed.Batches().size(), 1u);
+    EXPECT_EQ(detailed.Batches()[0].indexCount, 9u * 6);
+}
+
 // Widgets side by side taking turns between two textures draw as two batches; one that
 // overlaps a widget of the other texture drawn before it keeps its place above it.
 TEST(UiDrawListTest, GroupsBatchesByTextureWithoutChangingWhatIsOnTop) {
