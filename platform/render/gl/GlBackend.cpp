@@ -64,18 +64,16 @@ std::string ShaderLog(GLuint shader) {
 
 // Programs compiled and linked as a batch: none is asked for its result until all have been
 // handed over, so a browser's GPU process (or a driver's threads) works on them side by
-// side instead of answering for each in turn before the next is sent.
+// side, and while the caller goes on with other work, instead of answering for each in turn.
 class ProgramBatch {
 public:
     explicit ProgramBatch(std::filesystem::path folder) : m_folder(std::move(folder)) {}
     ProgramBatch(const ProgramBatch&) = delete;
     ProgramBatch& operator=(const ProgramBatch&) = delete;
-    // Deletes every program when Check did not pass.
     ~ProgramBatch() {
         for (Pending& p : m_pending) {
             glDeleteShader(p.vertex);
             glDeleteShader(p.fragment);
-            if (!m_checked) glDeleteProgram(p.program);
         }
     }
 
@@ -114,7 +112,6 @@ public:
             glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
             throw std::runtime_error("shader " + p.name + " does not link: " + log);
         }
-        m_checked = true;
     }
 
 private:
@@ -124,7 +121,6 @@ private:
     };
     std::filesystem::path m_folder;
     std::vector<Pending> m_pending;
-    bool m_checked = false;
 };
 
 struct MeshProgram {
@@ -311,6 +307,8 @@ struct GlBackend::Impl {
     void Present(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
                  int width, int height);
     void CreatePrograms(const std::filesystem::path& folder);
+    std::unique_ptr<ProgramBatch> building;  // until the first frame needs the programs
+    void ProgramsReady();
     void CreateTargets();
     void CreateDynamicBuffers();
 
@@ -332,8 +330,11 @@ struct GlBackend::Impl {
     void DrawUi(const FrameList& frame);
 };
 
+// Hands the shaders over to compile; the first frame waits for them (ProgramsReady), so
+// the host's own start-up work runs meanwhile.
 void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
-    ProgramBatch batch(folder);
+    building = std::make_unique<ProgramBatch>(folder);
+    ProgramBatch& batch = *building;
     for (const char* shader : {"Lit", "Unlit", "Glass", "Liquid", "Stream", "Highlight"}) {
         std::string define = shader;
         std::transform(define.begin(), define.end(), define.begin(), ::toupper);
@@ -345,7 +346,14 @@ void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
     uiSprite.id = batch.Start("ui", "");
     uiFont.id = batch.Start("ui", "#define FONT\n");
     uiPlain.id = batch.Start("ui", "#define PLAIN\n");
-    batch.Check();
+    glFlush();
+}
+
+// Throws, naming the shader, when one did not build.
+void GlBackend::Impl::ProgramsReady() {
+    if (!building) return;
+    building->Check();
+    building.reset();
     for (auto& [name, program] : meshPrograms)
         program.Find();
     shadowModel = glGetUniformLocation(shadowProgram, "u_model");
@@ -812,6 +820,7 @@ std::string GlBackend::VersionString() {
 
 void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     Impl& m = *m_impl;
+    m.ProgramsReady();
     ++m.frame;
     Mat4 lightViewProjection = Mat4::Identity();
     GLuint shadowMap = m.DrawShadows(f, lightViewProjection);

@@ -14,7 +14,9 @@ namespace engine {
 enum class Antialiasing { Auto, On, Off };
 
 // The OpenGL ES 3.0 backend, the same code on the desktop (EGL) and in the browser (WebGL 2).
-// Needs a current context; the shaders are read from the folder given (assets/shaders).
+// Needs a current context; the shaders are read from the folder given (assets/shaders) and
+// handed over to compile at once; the first Draw waits for them, and throws naming a shader
+// that does not build.
 class GlBackend : public RenderBackend {
 public:
     explicit GlBackend(const std::filesystem::path& shaderFolder,

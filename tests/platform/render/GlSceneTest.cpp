@@ -223,9 +223,9 @@ TEST_P(GlSceneTest, SceneEdgesAreSmoothWhenMultisampled) {
     }
 }
 
-// The programs build as one batch: one broken shader among them still stops the backend,
-// naming the shader and the compiler's complaint; the rest leave nothing behind.
-TEST(GlBackendTest, BrokenShaderIsNamedWhenTheBackendIsMade) {
+// The programs build as one batch, waited for by the first frame: one broken shader among
+// them stops that frame, naming the shader and the compiler's complaint.
+TEST(GlBackendTest, BrokenShaderIsNamedByTheFirstFrame) {
     if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
     const std::filesystem::path shaders = std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders";
     for (const char* broken : {"particle.frag", "ui.vert"}) {
@@ -233,8 +233,11 @@ TEST(GlBackendTest, BrokenShaderIsNamedWhenTheBackendIsMade) {
         for (const auto& file : std::filesystem::directory_iterator(shaders))
             std::filesystem::copy(file.path(), folder.Root() / file.path().filename());
         std::ofstream(folder.Root() / broken) << "void main() { undeclared = 1.0; }\n";
+        engine::FrameList frame;
+        frame.width = frame.height = 8;
         try {
             engine::GlBackend backend(folder.Root());
+            backend.Draw(frame, nullptr);
             ADD_FAILURE() << broken << " was accepted";
         } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find(std::string("shader ") + broken),
