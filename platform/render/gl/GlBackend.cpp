@@ -17,6 +17,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowCasters.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/render/Sprite.h"
@@ -92,10 +93,17 @@ GLuint LoadProgram(const std::filesystem::path& folder, const std::string& name,
     return program;
 }
 
+// A material property and where its program takes it.
+struct PropertyUniform {
+    ShaderProperty property;
+    GLint location;
+};
+
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, lightViewProjection, color, eye, lightDirection,
-        lightColor, sky, ground, shadowMap, shadows, cut, xpos, time;
+    GLint model, normalMatrix, viewProjection, lightViewProjection, eye, lightDirection, lightColor,
+        sky, ground, shadowMap, shadows, cut, time;
+    std::vector<PropertyUniform> properties;
 
     void Find() {
         auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
@@ -103,7 +111,6 @@ struct MeshProgram {
         normalMatrix = at("u_normalMatrix");
         viewProjection = at("u_viewProjection");
         lightViewProjection = at("u_lightViewProjection");
-        color = at("u_color");
         eye = at("u_eye");
         lightDirection = at("u_lightDirection");
         lightColor = at("u_lightColor");
@@ -112,8 +119,30 @@ struct MeshProgram {
         shadowMap = at("u_shadowMap");
         shadows = at("u_shadows");
         cut = at("u_cut");
-        xpos = at("u_xpos");
         time = at("u_time");
+    }
+
+    // A declared property its program does not use would never show.
+    void FindProperties(const Shader& shader) {
+        for (const ShaderProperty& property : shader.properties) {
+            GLint location = glGetUniformLocation(id, property.uniform.c_str());
+            if (location < 0)
+                throw std::runtime_error("shader " + shader.name + ": its program does not use " +
+                                         property.uniform + ", the uniform of " + property.name);
+            properties.push_back({property, location});
+        }
+    }
+
+    void SetProperties(const Material& material) const {
+        for (const PropertyUniform& u : properties) {
+            const ShaderProperty& p = u.property;
+            if (p.type == ShaderProperty::Type::Color) {
+                Rgba c = material.ColorOr(p.name, p.defaultColor);
+                glUniform4f(u.location, c.r, c.g, c.b, c.a);
+            } else {
+                glUniform1f(u.location, material.FloatOr(p.name, p.defaultFloat));
+            }
+        }
     }
 };
 
@@ -218,6 +247,7 @@ struct ParticleVertex {
 
 struct GlBackend::Impl {
     std::map<std::string, MeshProgram, std::less<>> meshPrograms;
+    std::string defaultShader;  // draws the materials without a shader
     GLuint shadowProgram = 0;
     GLint shadowModel = -1, shadowLightViewProjection = -1;
     GLuint particleProgram = 0;
@@ -277,14 +307,15 @@ struct GlBackend::Impl {
 };
 
 void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
-    for (const char* shader : {"Lit", "Unlit", "Glass", "Liquid", "Stream", "Highlight"}) {
-        std::string define = shader;
-        std::transform(define.begin(), define.end(), define.begin(), ::toupper);
+    const std::unique_ptr<ShaderLibrary> library = ShaderLibrary::ReadMeshes(folder);
+    for (const Shader& shader : library->Shaders()) {
         MeshProgram program;
-        program.id = LoadProgram(folder, "mesh", "#define " + define + "\n");
+        program.id = LoadProgram(folder, library->Program(), "#define " + shader.define + "\n");
         program.Find();
-        meshPrograms[shader] = program;
+        program.FindProperties(shader);
+        meshPrograms[shader.name] = std::move(program);
     }
+    defaultShader = library->Default().name;
     shadowProgram = LoadProgram(folder, "shadow", "");
     shadowModel = glGetUniformLocation(shadowProgram, "u_model");
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "u_lightViewProjection");
@@ -596,8 +627,9 @@ void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>
     Mat4 viewProjection = f.camera.projection * f.camera.view;
     const MeshProgram* current = nullptr;
     for (const MeshDraw& d : draws) {
-        auto it = meshPrograms.find(d.material->Shader().name);
-        if (it == meshPrograms.end()) continue;  // particles' shader on a mesh: nothing to draw
+        const Shader* shader = d.material->GetShader();
+        auto it = meshPrograms.find(shader ? shader->name : defaultShader);
+        if (it == meshPrograms.end()) continue;  // a shader this folder does not declare
         const MeshProgram& p = it->second;
         if (current != &p) {
             current = &p;
@@ -618,10 +650,8 @@ void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>
         const GpuMesh& gpu = Upload(*d.mesh);
         SetMatrix(p.model, d.world);
         SetNormalMatrix(p.normalMatrix, d.world);
-        Rgba c = d.material->MainColor();
-        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        p.SetProperties(*d.material);
         glUniform4f(p.cut, d.cut.x, d.cut.y, d.cut.z, std::isfinite(d.cut.w) ? d.cut.w : 1e30f);
-        glUniform1f(p.xpos, d.material->GetFloat("_XPos"));
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
         Submitted(gpu.count);

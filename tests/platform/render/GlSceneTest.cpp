@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -48,6 +50,7 @@ protected:
     void SetUp() override {
         // ./test starts Xvfb; without a display there is no context to test.
         if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+        assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
         assets.Write("scenes/scenes.json", R"(["Test"])");
         assets.Write("scenes/Test.json", kScene);
         assets.Write("resources/Materials/Orange.json",
@@ -62,8 +65,7 @@ protected:
             std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
         engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
         renderer = &engine->GetService<engine::Renderer>();
-        auto backend = std::make_unique<engine::GlBackend>(
-            std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", GetParam());
+        auto backend = std::make_unique<engine::GlBackend>(assets.Root() / "shaders", GetParam());
         samples = backend->Samples();
         renderer->SetBackend(std::move(backend));
         renderer->RedirectScreen(true);
@@ -220,6 +222,27 @@ TEST_P(GlSceneTest, SceneEdgesAreSmoothWhenMultisampled) {
         EXPECT_GE(mixedColumns, 10);
     } else {
         EXPECT_EQ(mixedColumns, 0);
+    }
+}
+
+// A uniform the program declares but a shader's variant never reads would leave the
+// property without effect: the backend refuses the declaration.
+TEST(GlShaderTest, APropertyItsShaderNeverReadsFailsTheBackend) {
+    if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+    TempAssets assets;
+    assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
+    std::ifstream in(assets.Root() / "shaders/mesh.json");
+    nlohmann::json declaration = nlohmann::json::parse(in);
+    declaration["shaders"]["Lit"]["properties"]["_XPos"] = {{"type", "float"},
+                                                            {"uniform", "u_xpos"}};
+    assets.Write("shaders/mesh.json", declaration.dump());
+    try {
+        engine::GlBackend backend(assets.Root() / "shaders");
+        ADD_FAILURE() << "the backend took the declaration";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("shader Lit: its program does not use u_xpos"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
