@@ -38,6 +38,11 @@ public:
     const std::vector<uint8_t>& Pixels() const { return m_pixels; }
     Rgba PixelAt(int x, int y) const;
     Vec4 Border() const { return m_border; }  // left, bottom, right, top
+    // Whether a sliced sprite hides what lies below it across its whole width at the height
+    // of its middle (and the texel rows around it that filtering reaches), and down its whole
+    // height at the width of its middle: a rounded panel does both.
+    bool OpaqueAcross() const { return m_opaqueAcross; }
+    bool OpaqueDown() const { return m_opaqueDown; }
     // A 1 x 1 white picture, for shapes drawn without a sprite.
     static const Sprite& White();
 
@@ -47,6 +52,8 @@ private:
     int m_height;
     std::vector<uint8_t> m_pixels;
     Vec4 m_border;
+    bool m_opaqueAcross = false;
+    bool m_opaqueDown = false;
 };
 
 }  // namespace engine

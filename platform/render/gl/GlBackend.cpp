@@ -304,6 +304,8 @@ struct GlBackend::Impl {
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
+    void MaskOpaqueUi(const FrameList& frame, int sceneWidth);
+    std::vector<UiVertex> maskVertices;
 };
 
 void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
@@ -686,6 +688,40 @@ void GlBackend::Impl::DrawParticles(const FrameList& f) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
 }
 
+// The scene below the interface's opaque rectangles is covered anyway: marked nearest in the
+// depth buffer first, the meshes there fail the depth test before they are shaded. Each
+// rectangle gives up the margin that scaling the scene up to the screen blends in.
+void GlBackend::Impl::MaskOpaqueUi(const FrameList& f, int sceneWidth) {
+    if (!f.ui || f.ui->OpaqueRects().empty()) return;
+    const float margin =
+        std::ceil(static_cast<float>(f.width) / static_cast<float>(sceneWidth)) + 1;
+    maskVertices.clear();
+    for (const Rect& r : f.ui->OpaqueRects()) {
+        Vec2 lo{r.x + margin, r.y + margin};
+        Vec2 hi{r.x + r.width - margin, r.y + r.height - margin};
+        if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            maskVertices.push_back({corners[i], {0, 0}, {1, 1, 1, 1}});
+    }
+    if (maskVertices.empty()) return;
+    glUseProgram(uiPlain.id);
+    glUniform2f(uiPlain.screen, static_cast<float>(f.width), static_cast<float>(f.height));
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskVertices.size() * sizeof(UiVertex)),
+                 maskVertices.data(), GL_STREAM_DRAW);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRangef(0, 0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(maskVertices.size()));
+    glDepthRangef(0, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void GlBackend::Impl::DrawUi(const FrameList& f) {
     const UiDrawList* ui = f.ui;
     if (!ui || ui->Indices().empty()) return;
@@ -798,6 +834,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
+    m.MaskOpaqueUi(f, sceneWidth);
 
     // Opaque: depth on, back faces culled. Our triangles wind clockwise on the screen.
     glEnable(GL_DEPTH_TEST);

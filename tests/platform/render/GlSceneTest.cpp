@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/render/GlContext.h"
@@ -178,6 +179,27 @@ TEST_P(GlSceneTest, SceneUnderABudgetIsScaledUpAndTheInterfaceStaysSharp) {
     EXPECT_GT(sceneChanged, 50);
     EXPECT_EQ(labelChanged, 0);
     EXPECT_GT(AtWorld({-0.7f, 1, -0.3f}).r, 0.3f);  // the box is still there
+}
+
+// The scene below an opaque rectangle of the interface is left unshaded, and none of that
+// shows: right up to the rectangle's edge the picture is what it was without it.
+TEST_P(GlSceneTest, OpaqueInterfaceHidesTheSceneBelowItAndNothingBeside) {
+    const std::vector<uint8_t> before = pixels;
+    const engine::Vec3 box = engine::Camera::Main(*engine)->WorldToScreenPoint({-0.7f, 1, -0.3f});
+    const int edge = static_cast<int>(box.x);
+    const engine::Rect cover{0, 0, static_cast<float>(edge), static_cast<float>(kHeight)};
+    renderer->AddUiPainter([cover](engine::UiDrawList& list, int, int) {
+        list.AddRect(cover, {0, 1, 0, 1});
+    });
+    engine->RunFrame(1.0f / 60);
+    pixels = renderer->ReadScreenPixels();
+    ASSERT_FALSE(IsBackground(At({static_cast<float>(edge), box.y})));  // the box
+    for (int y = 0; y < kHeight; ++y) {
+        const size_t row = static_cast<size_t>(kHeight - 1 - y) * kWidth;
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(pixels[(row + edge) * 4 + c], before[(row + edge) * 4 + c]) << y;
+        ASSERT_EQ(At({edge - 1.0f, static_cast<float>(y)}), (engine::Rgba{0, 1, 0, 1})) << y;
+    }
 }
 
 TEST_P(GlSceneTest, OffscreenImageReadsBackAtItsSize) {
