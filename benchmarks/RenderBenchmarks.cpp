@@ -74,6 +74,7 @@ void RenderFrame(benchmark::State& state) {
         return;
     }
     TempAssets assets;
+    assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
     assets.Write("resources/Materials/Wood.json",
                  R"({"shader": "Lit", "colors": {"_MainColor": "#a06030"}})");
     assets.Write("resources/Materials/Glass.json",
@@ -83,8 +84,7 @@ void RenderFrame(benchmark::State& state) {
     engine::Engine e({.assetRoot = assets.Root()});
     engine::Screen::Of(e).SetSize(720, 1280);
     auto& renderer = e.GetService<engine::Renderer>();
-    renderer.SetBackend(std::make_unique<engine::GlBackend>(
-        std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders"));
+    renderer.SetBackend(std::make_unique<engine::GlBackend>(assets.Root() / "shaders"));
     renderer.RedirectScreen(true);
     engine::Node* camera = e.CreateNode("Camera");
     camera->SetLocalPosition({0, 2, -3});

@@ -15,6 +15,7 @@
 
 int main(int argc, char** argv) {
     game::RegisterGameTypes(engine::TypeRegistry::Instance());
+    engine::DataFolders::SetFolderNames("bartender", "Bartender");
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveCommand(argc, argv);
     CommandLine args(argc, argv);
     if (!engine::DataFolders::ApplyCommandLine(argc, argv)) {

@@ -1,5 +1,5 @@
-// One source for every mesh shader; the backend defines LIT, UNLIT, GLASS, LIQUID, STREAM or
-// HIGHLIGHT in front of it. Colours need no more than medium precision; the shadow lookup and
+// One source for every mesh shader; mesh.json declares them, each with the define (LIT, UNLIT,
+// GLASS, LIQUID, STREAM or HIGHLIGHT) the backend puts in front of it. Colours need no more than medium precision; the shadow lookup and
 // the liquid's cut keep high.
 precision mediump float;
 precision highp sampler2DShadow;

@@ -33,10 +33,9 @@ struct CharacterTransition {
 
 // The states and trigger transitions shared by characters, authored as a resource:
 //   {"entry": "Walk",
-//    "states": [{"name": "Walk", "clip": "Animations/Charackter/Walk"},
-//               {"name": "Order", "clip": "Animations/Charackter/Ordering/order1", "next":
-//               "Wait"}],
-//    "transitions": [{"from": "Walk", "trigger": "Order", "to": "Order"},
+//    "states": [{"name": "Walk", "clip": "Animations/Hero/Walk"},
+//               {"name": "Wave", "clip": "Animations/Hero/Waving/wave1", "next": "Wait"}],
+//    "transitions": [{"from": "Walk", "trigger": "Wave", "to": "Wave"},
 //                    {"trigger": "Walk", "to": "Walk"}]}
 // The entry state defaults to the first one. Any-state transitions are tried before those of
 // the current state, each group in authored order.

@@ -13,8 +13,8 @@
 namespace engine {
 
 // Switches a character's clips on named triggers, following a CharacterController. Authored:
-//   {"type": "CharacterStateMachine", "controller": "Animations/Charackter/CharacterController",
-//    "overrides": "Animations/Charackter/Customer3Overrides"}
+//   {"type": "CharacterStateMachine", "controller": "Animations/Hero/CharacterController",
+//    "overrides": "Animations/Hero/Hero3Overrides"}
 // Both are optional; without a controller the overrides' controller is used. Each activation
 // starts in the entry state; deactivation stops the clip and clears the triggers. Triggers
 // are looked at once per frame in the animation phase: at most one transition per frame,

@@ -12,8 +12,8 @@
 namespace engine {
 
 // Replaces clips of a character controller, by clip name, for one character. Authored as a
-// resource, {"controller": "Animations/Charackter/CharacterController",
-//            "clips": {"order1": "Animations/Charackter/Ordering/order0"}},
+// resource, {"controller": "Animations/Hero/CharacterController",
+//            "clips": {"wave1": "Animations/Hero/Waving/wave0"}},
 // or changed at run time on the set a state machine owns (CharacterStateMachine::Overrides).
 class ClipOverrides {
 public:

@@ -9,8 +9,8 @@ Assets::Assets(std::filesystem::path root) : m_root(std::move(root)) {}
 Assets::~Assets() = default;
 
 std::filesystem::path Assets::DefaultRoot() {
-    if (const char* env = std::getenv("BARTENDER_ASSETS"); env && *env) return env;
-    return BARTENDER_ASSETS_DIR;
+    if (const char* env = std::getenv("ENGINE_ASSET_ROOT"); env && *env) return env;
+    return ENGINE_ASSET_ROOT;
 }
 
 std::filesystem::path Assets::ResourceFile(std::string_view resourcePath) const {

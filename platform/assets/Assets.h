@@ -17,8 +17,8 @@
 namespace engine {
 
 // Authored data by resource path, loaded once and kept for the whole run (records such as
-// the gameplay data are shared by every scene). Resource "Glasses/Glass3" is the file
-// <root>/resources/Glasses/Glass3.json.
+// the gameplay data are shared by every scene). Resource "Props/Crate3" is the file
+// <root>/resources/Props/Crate3.json.
 class Assets {
 public:
     explicit Assets(std::filesystem::path root);
@@ -38,6 +38,11 @@ public:
     // Loads (or returns the cached) asset; a missing or malformed file throws LoadError.
     template <class T>
     T* Load(std::string_view resourcePath);
+    // The same for an asset outside resources/, by its file below the root ("shaders/x.json").
+    template <class T>
+    T* LoadFile(const std::string& relative) {
+        return LoadAt<T>(relative, relative);
+    }
     // The resource path an asset was loaded from ("" for one not loaded here).
     std::string PathOf(const void* asset) const;
 
@@ -46,7 +51,7 @@ public:
     // A file's bytes in one read; nothing when it cannot be read.
     static std::optional<std::string> ReadWhole(const std::filesystem::path& file);
 
-    // The default asset root: BARTENDER_ASSETS in the environment, else the build's folder.
+    // The default asset root: ENGINE_ASSET_ROOT in the environment, else the build's folder.
     static std::filesystem::path DefaultRoot();
 
 private:
@@ -57,6 +62,9 @@ private:
     struct TypedHolder : Holder {
         std::unique_ptr<T> value;
     };
+
+    template <class T>
+    T* LoadAt(const std::string& relative, std::string_view name);
 
     std::filesystem::path m_root;
     TemplateCheck m_templateCheck;
@@ -74,10 +82,14 @@ concept SelfLoadingAsset = requires(const nlohmann::json& j, LoadContext& ctx) {
 
 template <class T>
 T* Assets::Load(std::string_view resourcePath) {
-    auto key = std::make_pair(std::type_index(typeid(T)), std::string(resourcePath));
+    return LoadAt<T>("resources/" + std::string(resourcePath) + ".json", resourcePath);
+}
+
+template <class T>
+T* Assets::LoadAt(const std::string& relative, std::string_view name) {
+    auto key = std::make_pair(std::type_index(typeid(T)), relative);
     if (auto it = m_cache.find(key); it != m_cache.end())
         return static_cast<TypedHolder<T>*>(it->second.get())->value.get();
-    std::string relative = "resources/" + std::string(resourcePath) + ".json";
     if (!m_loading.insert(key).second) throw LoadError(relative + ": refers to itself");
     struct Done {
         std::set<std::pair<std::type_index, std::string>>& loading;
@@ -98,7 +110,7 @@ T* Assets::Load(std::string_view resourcePath) {
     // A record may check its invariants once it is complete.
     if constexpr (requires(const T& t) { T::Validate(t, ctx); }) T::Validate(*holder->value, ctx);
     T* raw = holder->value.get();
-    m_paths[raw] = std::string(resourcePath);
+    m_paths[raw] = std::string(name);
     m_cache[key] = std::move(holder);
     return raw;
 }

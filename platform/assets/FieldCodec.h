@@ -159,7 +159,7 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
-// A reference to an asset by resource path ("Glasses/Glass3"); null or "" for none.
+// A reference to an asset by resource path ("Props/Crate3"); null or "" for none.
 template <class T>
 struct FieldCodec<T*,
                   std::enable_if_t<!std::is_base_of_v<Component, T> && !std::is_same_v<T, Node>>> {

@@ -16,7 +16,7 @@ class Node;
 //   {"name", "position": [x,y,z], "rotation": [Euler x,y,z], "scale", "active", "layer",
 //    "components": [{"type": "Camera", "enabled": true, <fields>...}],
 //    "children": [...], "params": {"name": value}}
-// or a template instance {"template": "Glasses/Glass0", "name", "position", ..., "set": {...}}.
+// or a template instance {"template": "Props/Crate0", "name", "position", ..., "set": {...}}.
 // Node references inside a template resolve relative to that template's root. The caller
 // runs the context's fixups once the whole tree is built, then adopts the tree into the scene.
 class NodeBuilder {

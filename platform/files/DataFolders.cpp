@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace engine {
@@ -19,6 +20,21 @@ struct Overrides {
 Overrides& CurrentOverrides() {
     static Overrides overrides;
     return overrides;
+}
+
+struct FolderNames {
+    std::string persistent;
+    std::string data;
+};
+
+FolderNames& Names() {
+    static FolderNames names;
+    return names;
+}
+
+const std::string& Named(const std::string& name) {
+    if (name.empty()) throw std::logic_error("the application has not named its data folders");
+    return name;
 }
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -59,12 +75,18 @@ std::optional<std::string> UserPicturesFolder(const std::string& home) {
 
 }  // namespace
 
+void DataFolders::SetFolderNames(const std::string& privateName, const std::string& dataName) {
+    Names() = {privateName, dataName};
+}
+
 std::string DataFolders::PersistentDataPath() {
-    return CurrentOverrides().persistent.value_or(DesktopPersistentFolder());
+    const std::optional<std::string>& chosen = CurrentOverrides().persistent;
+    return chosen ? *chosen : DesktopPersistentFolder();
 }
 
 std::string DataFolders::DataPath() {
-    return CurrentOverrides().data.value_or(DesktopDataFolder());
+    const std::optional<std::string>& chosen = CurrentOverrides().data;
+    return chosen ? *chosen : DesktopDataFolder();
 }
 
 void DataFolders::SetPersistentDataPath(const std::string& path) {
@@ -91,12 +113,13 @@ void DataFolders::UseDefaults() {
 }
 
 std::string DataFolders::DesktopPersistentFolder() {
-    return XdgFolder("XDG_DATA_HOME").value_or(HomeFolder() + "/.local/share") + "/bartender";
+    return XdgFolder("XDG_DATA_HOME").value_or(HomeFolder() + "/.local/share") + "/" +
+           Named(Names().persistent);
 }
 
 std::string DataFolders::DesktopDataFolder() {
     const std::string home = HomeFolder();
-    return UserPicturesFolder(home).value_or(home + "/Pictures") + "/Bartender";
+    return UserPicturesFolder(home).value_or(home + "/Pictures") + "/" + Named(Names().data);
 }
 
 }  // namespace engine

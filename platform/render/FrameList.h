@@ -16,7 +16,7 @@ struct MeshDraw {
     const Mesh* mesh;
     Mat4 world;
     const Material* material;
-    // Liquids: the world plane of the masker's local y 0, shown where
+    // With a masker: the world plane of the masker's local y 0, shown where
     // Dot(cut.xyz, p) <= cut.w; the normal is unit length. +inf w when there is no masker.
     Vec4 cut;
     bool castShadows;

@@ -12,44 +12,41 @@
 namespace engine {
 
 class LoadContext;
+struct Shader;
 
-// The shaders the renderer knows. Transparent ones draw after the opaque pass, back to front.
-struct ShaderInfo {
-    const char* name;
-    bool transparent;
-    const char* colorProperty;  // the colour the shader tints with
-};
-
-// Nullptr for an unknown name.
-const ShaderInfo* FindShader(std::string_view name);
-
-// A shader and its named colour and float properties ("_MainColor", "_XPos"). Authored as
-// resource "Materials/...": {"shader": "Lit", "colors": {"_MainColor": "#ffcc88"},
-// "floats": {"_XPos": 0}}. Each renderer draws with its own copy, so a change made through
-// one renderer shows on that node only.
+// A shader and its named colour and float properties. Authored as resource "Materials/...":
+// {"shader": "Plain", "colors": {"tint": "#ffcc88"}, "floats": {"amount": 0.5}}, where the
+// shader and every property are ones the mesh program's declaration (ShaderLibrary) has.
+// Each renderer draws with its own copy, so a change made through one renderer shows on that
+// node only; at run time any property may be set, the shader draws those it declares.
 class Material {
 public:
-    Material();
-    explicit Material(std::string_view shader);
+    // No shader: drawn opaque with the declaration's default shader.
+    Material() = default;
+    explicit Material(const Shader& shader) : m_shader(&shader) {}
     static std::unique_ptr<Material> LoadAsset(const nlohmann::json& json, LoadContext& ctx);
 
-    const ShaderInfo& Shader() const { return *m_shader; }
-    bool Transparent() const { return m_shader->transparent; }
+    // Nullptr for a material made without one.
+    const Shader* GetShader() const { return m_shader; }
+    bool Transparent() const;
 
     void SetColor(std::string_view name, Rgba color);
-    // White for a colour the material does not have.
+    // The colour set, else the shader's default for it, else white.
     Rgba GetColor(std::string_view name) const;
+    // The colour set, else `fallback`.
+    Rgba ColorOr(std::string_view name, Rgba fallback) const;
     bool HasColor(std::string_view name) const;
-    // The colour the shader tints with.
-    Rgba MainColor() const { return GetColor(m_shader->colorProperty); }
+    // The colour the shader tints with (white for a shader without one).
+    Rgba MainColor() const;
 
     void SetFloat(std::string_view name, float value);
-    // 0 for a float the material does not have.
+    // The float set, else the shader's default for it, else 0.
     float GetFloat(std::string_view name) const;
+    float FloatOr(std::string_view name, float fallback) const;
     bool HasFloat(std::string_view name) const;
 
 private:
-    const ShaderInfo* m_shader;
+    const Shader* m_shader = nullptr;
     std::map<std::string, Rgba, std::less<>> m_colors;
     std::map<std::string, float, std::less<>> m_floats;
 };

@@ -49,7 +49,7 @@ struct Primitive {
     Vec3 scale{1, 1, 1};
     Rgba color{1, 1, 1, 1};
     float radius = 0.1f;     // rounded box corners, torus tube, a glow's full-strength middle
-    float topRadius = 0.5f;  // cylinder top (a tapered glass); the cone's is 0
+    float topRadius = 0.5f;  // cylinder top (a tapered cup); the cone's is 0
     float height = 2.0f;     // capsule
     int32_t segments = 16;   // around the shape; a phone-sized prop needs few
 
@@ -76,7 +76,7 @@ Mesh Glow(float middleRadius, int segments);
 Mesh BuildPrimitive(const Primitive& part);
 std::shared_ptr<const Mesh> BuildModel(const std::vector<Primitive>& parts);
 
-// A model asset ("Models/Bottle"): {"parts": [primitive, ...]}.
+// A model asset ("Models/Crate"): {"parts": [primitive, ...]}.
 class Model {
 public:
     static std::unique_ptr<Model> LoadAsset(const nlohmann::json& json, LoadContext& ctx);

@@ -14,7 +14,7 @@ class Node;
 
 // Draws a mesh on its node with its own copy of a material: a colour or float set through
 // GetMaterial() shows on this node only. The mesh is a model asset or parts authored inline.
-// A liquid (shader "Liquid") with a masker shows only below the masker's world height.
+// A mesh with a masker shows only on the masker's negative side of its local plane y = 0.
 class MeshRenderer : public Component {
 public:
     static void Describe(TypeInfo& t);

@@ -19,8 +19,8 @@ float ViewDepth(const Mat4& view, Vec3 world) {
     return view.TransformPoint(world).z;
 }
 
-// The masker's local plane y = 0 in world space, so the liquid's surface tilts and moves
-// with the masker (the glass's wobble); the liquid shows on its negative side.
+// The masker's local plane y = 0 in world space, so the cut tilts and moves with the masker;
+// the mesh shows on its negative side.
 Vec4 CutPlane(const Node* masker) {
     if (!masker) return {0, 0, 0, std::numeric_limits<float>::infinity()};
     const Mat4 toLocal = Inverse(masker->WorldMatrix());

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Sorts each frame's shadow casters into settled ones (unchanged for a while: the room, the
-// shelves, a station at rest) and moving ones (a customer, a bottle being poured), so that
+// furniture, a machine at rest) and moving ones (a walking character, a door swinging), so that
 // the settled ones' depth is drawn once and kept while only the moving ones are drawn again.
 class ShadowCasters {
 public:

@@ -166,6 +166,15 @@ void Blend(uint8_t* pixel, Rgba src, float coverage) {
     pixel[3] = static_cast<uint8_t>(std::lround(oa * 255));
 }
 
+// No texel of columns [x0, x1) and rows [y0, y1) (top down) is transparent at all.
+bool AllOpaque(int width, const std::vector<uint8_t>& rgba, int x0, int x1, int y0, int y1) {
+    if (x0 >= x1 || y0 >= y1) return false;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 Sprite::Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border)
@@ -176,6 +185,14 @@ Sprite::Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border)
       m_border(border) {
     m_pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     m_middle = UniformMiddle();
+    if (border == Vec4{}) return;
+    // The middle's columns and rows, one texel wider on each side.
+    const int x0 = std::max(static_cast<int>(border.x) - 1, 0);
+    const int x1 = std::min(width - static_cast<int>(border.z) + 1, width);
+    const int y0 = std::max(static_cast<int>(border.w) - 1, 0);
+    const int y1 = std::min(height - static_cast<int>(border.y) + 1, height);
+    m_opaqueAcross = AllOpaque(width, m_pixels, 0, width, y0, y1);
+    m_opaqueDown = AllOpaque(width, m_pixels, x0, x1, 0, height);
 }
 
 std::optional<Rgba> Sprite::UniformMiddle() const {

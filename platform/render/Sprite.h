@@ -43,6 +43,11 @@ public:
     // that smoothing reaches), when they are all one; a sliced sprite's middle is then drawn
     // as a plain rectangle, without a texture. Nothing without borders.
     std::optional<Rgba> MiddleColor() const { return m_middle; }
+    // Whether a sliced sprite hides what lies below it across its whole width at the height
+    // of its middle (and the texel rows around it that filtering reaches), and down its whole
+    // height at the width of its middle: a rounded panel does both.
+    bool OpaqueAcross() const { return m_opaqueAcross; }
+    bool OpaqueDown() const { return m_opaqueDown; }
     // A 1 x 1 white picture, for shapes drawn without a sprite.
     static const Sprite& White();
 
@@ -55,6 +60,8 @@ private:
     std::vector<uint8_t> m_pixels;
     Vec4 m_border;
     std::optional<Rgba> m_middle;
+    bool m_opaqueAcross = false;
+    bool m_opaqueDown = false;
 };
 
 }  // namespace engine

@@ -12,7 +12,16 @@ void UiDrawList::Clear() {
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
+    m_opaque.clear();
     m_transform = {};
+}
+
+// Only where the transform keeps rectangles upright: a turned one covers no rectangle whole.
+void UiDrawList::AddOpaque(Vec2 min, Vec2 max, Rgba color) {
+    const UiTransform& t = m_transform;
+    if (color.a < 1 || t.xAxis.y != 0 || t.yAxis.x != 0 || t.xAxis.x <= 0 || t.yAxis.y <= 0) return;
+    Vec2 lo = t.Apply(min), hi = t.Apply(max);
+    if (hi.x > lo.x && hi.y > lo.y) m_opaque.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
 }
 
 void UiDrawList::Use(const Sprite* sprite, const Font* font) {
@@ -35,6 +44,7 @@ void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, fl
 void UiDrawList::AddRect(const Rect& rect, Rgba color) {
     Use(nullptr, nullptr);
     Quad({rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {0, 0}, {1, 1}, color);
+    AddOpaque(rect.Min(), rect.Max(), color);
 }
 
 void UiDrawList::AddSprite(const Rect& rect, const Sprite& sprite, Rgba color,
@@ -96,6 +106,13 @@ void UiDrawList::Sliced(const Rect& rect, const Sprite& sprite, Rgba color) {
             Quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]},
                  color);
         }
+    // Where no piece is drawn smaller than the sprite's texels (a smaller mipmap would blend
+    // in transparent ones): the bands across and down the middle.
+    const bool unshrunk = shrink * m_transform.xAxis.x >= 1 && shrink * m_transform.yAxis.y >= 1 &&
+                          (xs[2] - xs[1]) * m_transform.xAxis.x >= w - b.x - b.z &&
+                          (ys[2] - ys[1]) * m_transform.yAxis.y >= h - b.y - b.w;
+    if (unshrunk && sprite.OpaqueAcross()) AddOpaque({xs[0], ys[1]}, {xs[3], ys[2]}, color);
+    if (unshrunk && sprite.OpaqueDown()) AddOpaque({xs[1], ys[0]}, {xs[2], ys[3]}, color);
     if (!middle || xs[2] <= xs[1] || ys[2] <= ys[1]) return;
     Use(nullptr, nullptr);
     Quad({xs[1], ys[1]}, {xs[2], ys[2]}, {0, 0}, {1, 1},

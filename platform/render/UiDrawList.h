@@ -59,6 +59,9 @@ public:
     const std::vector<UiVertex>& Vertices() const { return m_vertices; }
     const std::vector<uint32_t>& Indices() const { return m_indices; }
     const std::vector<UiBatch>& Batches() const { return m_batches; }
+    // Screen rectangles the interface covers with opaque colour (plain rectangles, the
+    // middles of sliced sprites), so the scene below them need not be shaded.
+    const std::vector<Rect>& OpaqueRects() const { return m_opaque; }
 
     // The same picture in fewer batches: a batch moves back to join an earlier one with the
     // same texture when nothing drawn in between overlaps it (widgets side by side that take
@@ -71,11 +74,13 @@ private:
     void Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, float edge = 0);
     void Radial(const Rect& rect, Rgba color, float amount, bool reverse);
     void Sliced(const Rect& rect, const Sprite& sprite, Rgba color);
+    void AddOpaque(Vec2 min, Vec2 max, Rgba color);
 
     UiTransform m_transform;
     std::vector<UiVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<UiBatch> m_batches;
+    std::vector<Rect> m_opaque;
 };
 
 }  // namespace engine

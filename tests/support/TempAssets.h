@@ -29,6 +29,11 @@ public:
         std::ofstream(file) << text;
     }
 
+    // Copies a folder in, such as the game's shaders for a test that draws with them.
+    void CopyFolder(const std::filesystem::path& from, const std::string& relative) const {
+        std::filesystem::copy(from, m_root / relative, std::filesystem::copy_options::recursive);
+    }
+
 private:
     std::filesystem::path m_root;
 };

@@ -17,6 +17,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowCasters.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/render/Sprite.h"
@@ -123,10 +124,17 @@ private:
     std::vector<Pending> m_pending;
 };
 
+// A material property and where its program takes it.
+struct PropertyUniform {
+    ShaderProperty property;
+    GLint location;
+};
+
 struct MeshProgram {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, lightViewProjection, color, eye, lightDirection,
-        lightColor, sky, ground, shadowMap, shadows, cut, xpos, time;
+    GLint model, normalMatrix, viewProjection, lightViewProjection, eye, lightDirection, lightColor,
+        sky, ground, shadowMap, shadows, cut, time;
+    std::vector<PropertyUniform> properties;
 
     void Find() {
         auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
@@ -134,7 +142,6 @@ struct MeshProgram {
         normalMatrix = at("u_normalMatrix");
         viewProjection = at("u_viewProjection");
         lightViewProjection = at("u_lightViewProjection");
-        color = at("u_color");
         eye = at("u_eye");
         lightDirection = at("u_lightDirection");
         lightColor = at("u_lightColor");
@@ -143,8 +150,30 @@ struct MeshProgram {
         shadowMap = at("u_shadowMap");
         shadows = at("u_shadows");
         cut = at("u_cut");
-        xpos = at("u_xpos");
         time = at("u_time");
+    }
+
+    // A declared property its program does not use would never show.
+    void FindProperties(const Shader& shader) {
+        for (const ShaderProperty& property : shader.properties) {
+            GLint location = glGetUniformLocation(id, property.uniform.c_str());
+            if (location < 0)
+                throw std::runtime_error("shader " + shader.name + ": its program does not use " +
+                                         property.uniform + ", the uniform of " + property.name);
+            properties.push_back({property, location});
+        }
+    }
+
+    void SetProperties(const Material& material) const {
+        for (const PropertyUniform& u : properties) {
+            const ShaderProperty& p = u.property;
+            if (p.type == ShaderProperty::Type::Color) {
+                Rgba c = material.ColorOr(p.name, p.defaultColor);
+                glUniform4f(u.location, c.r, c.g, c.b, c.a);
+            } else {
+                glUniform1f(u.location, material.FloatOr(p.name, p.defaultFloat));
+            }
+        }
     }
 };
 
@@ -268,6 +297,7 @@ struct ParticleVertex {
 
 struct GlBackend::Impl {
     std::map<std::string, MeshProgram, std::less<>> meshPrograms;
+    std::string defaultShader;  // draws the materials without a shader
     GLuint shadowProgram = 0;
     GLint shadowModel = -1, shadowLightViewProjection = -1;
     GLuint particleProgram = 0;
@@ -307,7 +337,8 @@ struct GlBackend::Impl {
     void Present(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
                  int width, int height);
     void CreatePrograms(const std::filesystem::path& folder);
-    std::unique_ptr<ProgramBatch> building;  // until the first frame needs the programs
+    std::unique_ptr<ProgramBatch> building;      // until the first frame needs the programs
+    std::unique_ptr<ShaderLibrary> meshShaders;  // their declarations, until then too
     void ProgramsReady();
     void CreateTargets();
     void CreateDynamicBuffers();
@@ -328,6 +359,8 @@ struct GlBackend::Impl {
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
+    void MaskOpaqueUi(const FrameList& frame, int sceneWidth);
+    std::vector<UiVertex> maskVertices;
 };
 
 // Hands the shaders over to compile; the first frame waits for them (ProgramsReady), so
@@ -335,11 +368,11 @@ struct GlBackend::Impl {
 void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
     building = std::make_unique<ProgramBatch>(folder);
     ProgramBatch& batch = *building;
-    for (const char* shader : {"Lit", "Unlit", "Glass", "Liquid", "Stream", "Highlight"}) {
-        std::string define = shader;
-        std::transform(define.begin(), define.end(), define.begin(), ::toupper);
-        meshPrograms[shader].id = batch.Start("mesh", "#define " + define + "\n");
-    }
+    meshShaders = ShaderLibrary::ReadMeshes(folder);
+    for (const Shader& shader : meshShaders->Shaders())
+        meshPrograms[shader.name].id =
+            batch.Start(meshShaders->Program(), "#define " + shader.define + "\n");
+    defaultShader = meshShaders->Default().name;
     shadowProgram = batch.Start("shadow", "");
     particleProgram = batch.Start("particle", "");
     presentProgram = batch.Start("present", "");
@@ -349,13 +382,17 @@ void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
     glFlush();
 }
 
-// Throws, naming the shader, when one did not build.
+// Throws, naming the shader, when one did not build or does not use a declared property.
 void GlBackend::Impl::ProgramsReady() {
     if (!building) return;
     building->Check();
     building.reset();
-    for (auto& [name, program] : meshPrograms)
+    for (const Shader& shader : meshShaders->Shaders()) {
+        MeshProgram& program = meshPrograms[shader.name];
         program.Find();
+        program.FindProperties(shader);
+    }
+    meshShaders.reset();
     shadowModel = glGetUniformLocation(shadowProgram, "u_model");
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "u_lightViewProjection");
     particleViewProjection = glGetUniformLocation(particleProgram, "u_viewProjection");
@@ -671,8 +708,9 @@ void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>
     Mat4 viewProjection = f.camera.projection * f.camera.view;
     const MeshProgram* current = nullptr;
     for (const MeshDraw& d : draws) {
-        auto it = meshPrograms.find(d.material->Shader().name);
-        if (it == meshPrograms.end()) continue;  // particles' shader on a mesh: nothing to draw
+        const Shader* shader = d.material->GetShader();
+        auto it = meshPrograms.find(shader ? shader->name : defaultShader);
+        if (it == meshPrograms.end()) continue;  // a shader this folder does not declare
         const MeshProgram& p = it->second;
         if (current != &p) {
             current = &p;
@@ -693,10 +731,8 @@ void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>
         const GpuMesh& gpu = Upload(*d.mesh);
         SetMatrix(p.model, d.world);
         SetNormalMatrix(p.normalMatrix, d.world);
-        Rgba c = d.material->MainColor();
-        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        p.SetProperties(*d.material);
         glUniform4f(p.cut, d.cut.x, d.cut.y, d.cut.z, std::isfinite(d.cut.w) ? d.cut.w : 1e30f);
-        glUniform1f(p.xpos, d.material->GetFloat("_XPos"));
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
         Submitted(gpu.count);
@@ -729,6 +765,40 @@ void GlBackend::Impl::DrawParticles(const FrameList& f) {
                  static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)),
                  particleVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices.size()));
+}
+
+// The scene below the interface's opaque rectangles is covered anyway: marked nearest in the
+// depth buffer first, the meshes there fail the depth test before they are shaded. Each
+// rectangle gives up the margin that scaling the scene up to the screen blends in.
+void GlBackend::Impl::MaskOpaqueUi(const FrameList& f, int sceneWidth) {
+    if (!f.ui || f.ui->OpaqueRects().empty()) return;
+    const float margin =
+        std::ceil(static_cast<float>(f.width) / static_cast<float>(sceneWidth)) + 1;
+    maskVertices.clear();
+    for (const Rect& r : f.ui->OpaqueRects()) {
+        Vec2 lo{r.x + margin, r.y + margin};
+        Vec2 hi{r.x + r.width - margin, r.y + r.height - margin};
+        if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            maskVertices.push_back({corners[i], {0, 0}, {1, 1, 1, 1}});
+    }
+    if (maskVertices.empty()) return;
+    glUseProgram(uiPlain.id);
+    glUniform2f(uiPlain.screen, static_cast<float>(f.width), static_cast<float>(f.height));
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskVertices.size() * sizeof(UiVertex)),
+                 maskVertices.data(), GL_STREAM_DRAW);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthRangef(0, 0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(maskVertices.size()));
+    glDepthRangef(0, 1);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlBackend::Impl::DrawUi(const FrameList& f) {
@@ -845,6 +915,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
+    m.MaskOpaqueUi(f, sceneWidth);
 
     // Opaque: depth on, back faces culled. Our triangles wind clockwise on the screen.
     glEnable(GL_DEPTH_TEST);

@@ -24,6 +24,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/BarFixture.h"
 
@@ -136,7 +137,8 @@ void ExpectPourableBottle(Node& bottle) {
     ASSERT_GE(bottle.ChildCount(), 3u);
     auto* glow = bottle.Child(1)->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(glow, nullptr);
-    EXPECT_STREQ(glow->GetMaterial().Shader().colorProperty, "_BaseColor");
+    ASSERT_NE(glow->GetMaterial().GetShader(), nullptr);
+    EXPECT_EQ(glow->GetMaterial().GetShader()->tint, "_BaseColor");
     EXPECT_TRUE(glow->GetMaterial().Transparent());
     EXPECT_FALSE(bottle.Child(1)->ActiveSelf());
     EXPECT_TRUE(bottle.Child(2)->ActiveSelf());
@@ -146,7 +148,8 @@ void ExpectPourableBottle(Node& bottle) {
     EXPECT_EQ(stream.LocalScale().x, 0.0f);
     auto* pour = stream.GetComponent<engine::MeshRenderer>();
     ASSERT_NE(pour, nullptr);
-    EXPECT_STREQ(pour->GetMaterial().Shader().name, "Stream");
+    ASSERT_NE(pour->GetMaterial().GetShader(), nullptr);
+    EXPECT_EQ(pour->GetMaterial().GetShader()->name, "Stream");
     EXPECT_TRUE(pour->GetMaterial().HasColor("_MainColor"));
 }
 
@@ -204,8 +207,7 @@ TEST_F(BarArt, ThreeShotStationHasItsMixerAndTonicBottle) {
     EXPECT_FALSE(mixer.Child(2)->ActiveSelf());
     auto* stream = mixer.Child(2)->Child(0)->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(stream, nullptr);
-    for (const char* color : {"_MainColor", "Color_DEFCB99C"})
-        EXPECT_TRUE(stream->GetMaterial().HasColor(color)) << color;
+    EXPECT_TRUE(stream->GetMaterial().HasColor("_MainColor"));
     EXPECT_TRUE(stream->GetMaterial().HasFloat("_XPos"));
     ExpectPourableBottle(*station.Child(5));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/core/CostumerController.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Shader.h"
 
 namespace {
 
@@ -33,7 +35,8 @@ TEST_F(AuthoredContent, GlassesHaveTheFourChildrenTheServiceAddresses) {
         engine::Node* masker = glass->Child(0);
         auto* liquid = glass->Child(1)->GetComponent<engine::MeshRenderer>();
         ASSERT_NE(liquid, nullptr);
-        EXPECT_STREQ(liquid->GetMaterial().Shader().name, "Liquid");
+        ASSERT_NE(liquid->GetMaterial().GetShader(), nullptr);
+        EXPECT_EQ(liquid->GetMaterial().GetShader()->name, "Liquid");
         ASSERT_NE(liquid->masker, nullptr);
         EXPECT_EQ(liquid->masker->Parent(), masker);
         EXPECT_NE(glass->Child(1)->Child(0)->GetComponent<engine::ParticleEffect>(), nullptr);
@@ -71,6 +74,21 @@ TEST_F(AuthoredContent, CustomersStartRightOfTheCounterFacingAwayAndCarryTheirPa
         EXPECT_TRUE(controller->HasClip("order1"));
         EXPECT_TRUE(controller->HasClip("receive1"));
     }
+}
+
+// Each material sets only properties its shader declares, with their types.
+TEST_F(AuthoredContent, EveryMaterialLoadsAgainstItsShadersDeclaration) {
+    const std::filesystem::path resources = engine.GetAssets().Root() / "resources";
+    int materials = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(resources / "Materials")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string path = std::filesystem::relative(entry.path(), resources).string();
+        path.resize(path.size() - 5);
+        EXPECT_NO_THROW(engine.GetAssets().Load<engine::Material>(path)) << path;
+        ++materials;
+    }
+    EXPECT_GT(materials, 0);
 }
 
 TEST_F(AuthoredContent, OutfitsAndCharacterClipsLoadByTheirPaths) {

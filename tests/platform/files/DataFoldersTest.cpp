@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/files/DataFolders.h"
@@ -51,7 +52,10 @@ struct TempDir {
 
 class DataFoldersTest : public testing::Test {
 protected:
-    void SetUp() override { DataFolders::UseDefaults(); }
+    void SetUp() override {
+        DataFolders::UseDefaults();
+        DataFolders::SetFolderNames("app", "App");
+    }
     void TearDown() override { DataFolders::UseDefaults(); }
 };
 
@@ -62,11 +66,11 @@ struct DesktopCase {
 
 TEST_F(DataFoldersTest, DesktopSaveFolderFollowsXdgDataHome) {
     const ScopedEnv home("HOME", "/home/player");
-    for (const DesktopCase& c : {DesktopCase{"/data/xdg", "/data/xdg/bartender"},
-                                 DesktopCase{"/data/xdg/", "/data/xdg/bartender"},
-                                 DesktopCase{"relative/xdg", "/home/player/.local/share/bartender"},
-                                 DesktopCase{"", "/home/player/.local/share/bartender"},
-                                 DesktopCase{nullptr, "/home/player/.local/share/bartender"}}) {
+    for (const DesktopCase& c :
+         {DesktopCase{"/data/xdg", "/data/xdg/app"}, DesktopCase{"/data/xdg/", "/data/xdg/app"},
+          DesktopCase{"relative/xdg", "/home/player/.local/share/app"},
+          DesktopCase{"", "/home/player/.local/share/app"},
+          DesktopCase{nullptr, "/home/player/.local/share/app"}}) {
         const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         EXPECT_EQ(DataFolders::PersistentDataPath(), c.expected) << (c.xdg ? c.xdg : "unset");
     }
@@ -83,17 +87,17 @@ TEST_F(DataFoldersTest, DesktopDataFolderIsThePicturesFolderApartFromTheSaves) {
         const char* expected;
     };
     for (const Case& c : {
-             Case{nullptr, "/home/player/Pictures/Bartender"},
+             Case{nullptr, "/home/player/Pictures/App"},
              Case{"# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
-                  "/home/player/Bilder/Bartender"},
-             Case{"XDG_PICTURES_DIR=\"/media/photos/\"\n", "/media/photos/Bartender"},
-             Case{"XDG_PICTURES_DIR=\"relative\"\n", "/home/player/Pictures/Bartender"},
+                  "/home/player/Bilder/App"},
+             Case{"XDG_PICTURES_DIR=\"/media/photos/\"\n", "/media/photos/App"},
+             Case{"XDG_PICTURES_DIR=\"relative\"\n", "/home/player/Pictures/App"},
          }) {
         SCOPED_TRACE(c.userDirs ? c.userDirs : "no user-dirs.dirs");
         std::filesystem::remove(config.path / "user-dirs.dirs");
         if (c.userDirs) std::ofstream(config.path / "user-dirs.dirs") << c.userDirs;
         EXPECT_EQ(DataFolders::DataPath(), c.expected);
-        EXPECT_EQ(DataFolders::PersistentDataPath(), "/home/player/.local/share/bartender");
+        EXPECT_EQ(DataFolders::PersistentDataPath(), "/home/player/.local/share/app");
     }
 }
 
@@ -108,7 +112,7 @@ TEST_F(DataFoldersTest, DataDirOptionWithoutAFolderIsRefused) {
     const ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
     const char* argv[] = {"bartender", "--data-dir"};
     EXPECT_FALSE(DataFolders::ApplyCommandLine(2, argv));
-    EXPECT_EQ(DataFolders::PersistentDataPath(), "/data/xdg/bartender");
+    EXPECT_EQ(DataFolders::PersistentDataPath(), "/data/xdg/app");
 }
 
 TEST_F(DataFoldersTest, HostsSetEachFolderOnItsOwn) {
@@ -116,6 +120,19 @@ TEST_F(DataFoldersTest, HostsSetEachFolderOnItsOwn) {
     DataFolders::SetDataPath("/shots");
     EXPECT_EQ(DataFolders::PersistentDataPath(), "/persistent");
     EXPECT_EQ(DataFolders::DataPath(), "/shots");
+}
+
+// The folders' names are the application's: without them only overridden folders exist.
+TEST_F(DataFoldersTest, DesktopFoldersNeedTheApplicationsNames) {
+    const ScopedEnv home("HOME", "/home/player");
+    const ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    DataFolders::SetFolderNames("", "");
+    EXPECT_THROW(DataFolders::PersistentDataPath(), std::logic_error);
+    EXPECT_THROW(DataFolders::DataPath(), std::logic_error);
+    DataFolders::SetPersistentDataPath("/persistent");
+    EXPECT_EQ(DataFolders::PersistentDataPath(), "/persistent");
+    DataFolders::SetFolderNames("other", "Other");
+    EXPECT_EQ(DataFolders::DataPath(), "/home/player/Pictures/Other");
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/platform/render/GlContext.h"
@@ -48,6 +51,7 @@ protected:
     void SetUp() override {
         // ./test starts Xvfb; without a display there is no context to test.
         if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+        assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
         assets.Write("scenes/scenes.json", R"(["Test"])");
         assets.Write("scenes/Test.json", kScene);
         assets.Write("resources/Materials/Orange.json",
@@ -62,8 +66,7 @@ protected:
             std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
         engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
         renderer = &engine->GetService<engine::Renderer>();
-        auto backend = std::make_unique<engine::GlBackend>(
-            std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", GetParam());
+        auto backend = std::make_unique<engine::GlBackend>(assets.Root() / "shaders", GetParam());
         samples = backend->Samples();
         renderer->SetBackend(std::move(backend));
         renderer->RedirectScreen(true);
@@ -178,6 +181,27 @@ TEST_P(GlSceneTest, SceneUnderABudgetIsScaledUpAndTheInterfaceStaysSharp) {
     EXPECT_GT(AtWorld({-0.7f, 1, -0.3f}).r, 0.3f);  // the box is still there
 }
 
+// The scene below an opaque rectangle of the interface is left unshaded, and none of that
+// shows: right up to the rectangle's edge the picture is what it was without it.
+TEST_P(GlSceneTest, OpaqueInterfaceHidesTheSceneBelowItAndNothingBeside) {
+    const std::vector<uint8_t> before = pixels;
+    const engine::Vec3 box = engine::Camera::Main(*engine)->WorldToScreenPoint({-0.7f, 1, -0.3f});
+    const int edge = static_cast<int>(box.x);
+    const engine::Rect cover{0, 0, static_cast<float>(edge), static_cast<float>(kHeight)};
+    renderer->AddUiPainter([cover](engine::UiDrawList& list, int, int) {
+        list.AddRect(cover, {0, 1, 0, 1});
+    });
+    engine->RunFrame(1.0f / 60);
+    pixels = renderer->ReadScreenPixels();
+    ASSERT_FALSE(IsBackground(At({static_cast<float>(edge), box.y})));  // the box
+    for (int y = 0; y < kHeight; ++y) {
+        const size_t row = static_cast<size_t>(kHeight - 1 - y) * kWidth;
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(pixels[(row + edge) * 4 + c], before[(row + edge) * 4 + c]) << y;
+        ASSERT_EQ(At({edge - 1.0f, static_cast<float>(y)}), (engine::Rgba{0, 1, 0, 1})) << y;
+    }
+}
+
 TEST_P(GlSceneTest, OffscreenImageReadsBackAtItsSize) {
     engine::Camera* camera = engine::Camera::Main(*engine);
     engine::RenderTarget* target = renderer->GetTemporary(200, 100, 16);
@@ -245,6 +269,30 @@ TEST(GlBackendTest, BrokenShaderIsNamedByTheFirstFrame) {
                 << error.what();
             EXPECT_NE(std::string(error.what()).find("does not compile"), std::string::npos);
         }
+    }
+}
+
+// A uniform the program declares but a shader's variant never reads would leave the
+// property without effect: the backend refuses the declaration by the first frame.
+TEST(GlShaderTest, APropertyItsShaderNeverReadsFailsTheBackend) {
+    if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+    TempAssets assets;
+    assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
+    std::ifstream in(assets.Root() / "shaders/mesh.json");
+    nlohmann::json declaration = nlohmann::json::parse(in);
+    declaration["shaders"]["Lit"]["properties"]["_XPos"] = {{"type", "float"},
+                                                            {"uniform", "u_xpos"}};
+    assets.Write("shaders/mesh.json", declaration.dump());
+    engine::FrameList frame;
+    frame.width = frame.height = 8;
+    try {
+        engine::GlBackend backend(assets.Root() / "shaders");
+        backend.Draw(frame, nullptr);
+        ADD_FAILURE() << "the backend took the declaration";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("shader Lit: its program does not use u_xpos"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -309,6 +311,84 @@ TEST(UiDrawListTest, SlicedMiddleOfOneColourIsDrawnPlain) {
     detailed.AddSprite({0, 0, 300, 200}, *dotted, {1, 1, 1, 1}, sliced);
     ASSERT_EQ(detailed.Batches().size(), 1u);
     EXPECT_EQ(detailed.Batches()[0].indexCount, 9u * 6);
+}
+
+// What the interface covers with opaque colour, which the scene below need not shade: plain
+// rectangles and the bands of sliced sprites, never what shows through or is turned.
+TEST(UiDrawListTest, OpaqueRectsAreWhatTheInterfaceHidesWhole) {
+    // 12 x 12 with a border of 4, its corners cut away.
+    std::vector<uint8_t> rounded(12 * 12 * 4, 255);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if ((x < 3 || x > 8) && (y < 3 || y > 8)) rounded[(y * 12 + x) * 4 + 3] = 0;
+    const engine::Sprite panel(12, 12, rounded, {4, 4, 4, 4});
+    std::vector<uint8_t> holed = rounded;
+    holed[(6 * 12 + 6) * 4 + 3] = 254;
+    const engine::Sprite seeThrough(12, 12, holed, {4, 4, 4, 4});
+    const engine::SpriteFill sliced{engine::SpriteFill::Mode::Sliced};
+    using engine::Rect;
+    struct Case {
+        const char* what;
+        std::function<void(engine::UiDrawList&)> draw;
+        std::vector<Rect> opaque;
+    };
+    const Case cases[] = {
+        {"plain",
+         [](auto& l) {
+             l.AddRect({1, 2, 30, 40}, {0, 0, 0, 1});
+         },
+         {{1, 2, 30, 40}}},
+        {"plain, see-through",
+         [](auto& l) {
+             l.AddRect({1, 2, 30, 40}, {0, 0, 0, 0.99f});
+         },
+         {}},
+        {"plain, turned",
+         [](auto& l) {
+             l.SetTransform({{0, 0}, {0.8f, 0.6f}, {-0.6f, 0.8f}});
+             l.AddRect({1, 2, 30, 40}, {0, 0, 0, 1});
+         },
+         {}},
+        {"plain, scaled",
+         [](auto& l) {
+             l.SetTransform({{10, 0}, {2, 0}, {0, 2}});
+             l.AddRect({1, 2, 30, 40}, {0, 0, 0, 1});
+         },
+         {{12, 4, 60, 80}}},
+        {"sliced panel",
+         [&](auto& l) {
+             l.AddSprite({0, 0, 100, 50}, panel, {1, 1, 1, 1}, sliced);
+         },
+         {{0, 4, 100, 42}, {4, 0, 92, 50}}},
+        {"sliced panel, see-through tint",
+         [&](auto& l) {
+             l.AddSprite({0, 0, 100, 50}, panel, {1, 1, 1, 0.5f}, sliced);
+         },
+         {}},
+        {"sliced panel, drawn smaller than its texels",
+         [&](auto& l) {
+             l.AddSprite({0, 0, 6, 6}, panel, {1, 1, 1, 1}, sliced);
+         },
+         {}},
+        {"sliced, a texel of its middle see-through",
+         [&](auto& l) {
+             l.AddSprite({0, 0, 100, 50}, seeThrough, {1, 1, 1, 1}, sliced);
+         },
+         {}},
+        {"simple sprite",
+         [&](auto& l) {
+             l.AddSprite({0, 0, 100, 50}, panel, {1, 1, 1, 1});
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::UiDrawList list;
+        c.draw(list);
+        EXPECT_EQ(list.OpaqueRects(), c.opaque);
+        list.Clear();
+        EXPECT_TRUE(list.OpaqueRects().empty());
+    }
 }
 
 // Widgets side by side taking turns between two textures draw as two batches; one that

@@ -10,6 +10,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/ParticleSettings.h"
 #include "platform/render/Renderer.h"
+#include "tests/platform/render/ShaderFixture.h"
 #include "tests/support/TempAssets.h"
 
 namespace {
@@ -20,11 +21,12 @@ using engine::Vec3;
 class RendererTest : public ::testing::Test {
 protected:
     RendererTest() {
-        assets.Write("resources/Materials/Liquid.json",
-                     R"({"shader": "Liquid", "colors": {"Color_DEFCB99C": "#ff8000"}})");
+        WriteShaders(assets);
+        assets.Write("resources/Materials/Clear.json",
+                     R"({"shader": "Clear", "colors": {"tint": "#ff8000"}})");
         assets.Write(
             "resources/Materials/Wood.json",
-            R"({"shader": "Lit", "colors": {"_MainColor": [0.5, 0.3, 0.1]}, "floats": {"_XPos": 2}})");
+            R"({"shader": "Solid", "colors": {"tint": [0.5, 0.3, 0.1]}, "floats": {"offset": 2}})");
         assets.Write(
             "resources/Effects/Burst.json",
             R"({"burst": 10, "duration": 0.5, "lifetime": [1, 1], "gravity": 0, "colors": ["#00ff00"]})");
@@ -54,22 +56,45 @@ protected:
 TEST_F(RendererTest, EachRendererChangesOnlyItsOwnMaterialCopy) {
     auto* a = AddMesh("a", {0, 0, 5}, "Materials/Wood");
     auto* b = AddMesh("b", {1, 0, 5}, "Materials/Wood");
-    a->GetMaterial().SetColor("_MainColor", {1, 0, 0, 1});
-    a->GetMaterial().SetFloat("_XPos", 7);
-    EXPECT_EQ(a->GetMaterial().GetColor("_MainColor"), (Rgba{1, 0, 0, 1}));
-    EXPECT_EQ(b->GetMaterial().GetColor("_MainColor"), (Rgba{0.5f, 0.3f, 0.1f, 1}));
-    EXPECT_EQ(b->GetMaterial().GetFloat("_XPos"), 2);
-    EXPECT_EQ(a->material->GetColor("_MainColor"), (Rgba{0.5f, 0.3f, 0.1f, 1}));
+    a->GetMaterial().SetColor("tint", {1, 0, 0, 1});
+    a->GetMaterial().SetFloat("offset", 7);
+    EXPECT_EQ(a->GetMaterial().GetColor("tint"), (Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(b->GetMaterial().GetColor("tint"), (Rgba{0.5f, 0.3f, 0.1f, 1}));
+    EXPECT_EQ(b->GetMaterial().GetFloat("offset"), 2);
+    EXPECT_EQ(a->material->GetColor("tint"), (Rgba{0.5f, 0.3f, 0.1f, 1}));
     engine::FrameList frame = Frame();
     ASSERT_EQ(frame.opaque.size(), 2u);
     EXPECT_EQ(frame.opaque[0].material->MainColor(), (Rgba{1, 0, 0, 1}));
 }
 
+TEST_F(RendererTest, UnsetPropertiesReadTheShadersDefaultsAndAMeshWithoutMaterialIsOpaque) {
+    assets.Write("resources/Materials/Bare.json", R"({"shader": "Clear"})");
+    engine::Material& bare = AddMesh("bare", {0, 0, 5}, "Materials/Bare")->GetMaterial();
+    const Rgba halfRed{1, 0, 0, 128.0f / 255};
+    EXPECT_EQ(bare.GetColor("tint"), halfRed);
+    EXPECT_EQ(bare.MainColor(), halfRed);
+    EXPECT_FALSE(bare.HasColor("tint"));
+    // At run time any property may be set; one nobody set reads white or 0.
+    bare.SetColor("glow", {0, 1, 0, 1});
+    EXPECT_EQ(bare.GetColor("glow"), (Rgba{0, 1, 0, 1}));
+    EXPECT_EQ(bare.GetColor("shine"), (Rgba{1, 1, 1, 1}));
+    EXPECT_EQ(bare.GetFloat("offset"), 0);
+    engine::Node* plain = engine->CreateNode("plain");
+    plain->SetLocalPosition({0, 0, 4});
+    plain->AddComponent<engine::MeshRenderer>()->parts.push_back({});
+    engine::FrameList frame = Frame();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.opaque[0].material->GetShader(), nullptr);
+    EXPECT_EQ(frame.opaque[0].material->MainColor(), (Rgba{1, 1, 1, 1}));
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    EXPECT_EQ(frame.transparent[0].material, &bare);
+}
+
 TEST_F(RendererTest, TransparentDrawsFarToNearAfterOpaqueAndInactiveNodesDrawNothing) {
-    AddMesh("near", {0, 0, 2}, "Materials/Liquid");
-    AddMesh("far", {0, 0, 9}, "Materials/Liquid");
-    AddMesh("middle", {0, 0, 5}, "Materials/Liquid");
-    AddMesh("hidden", {0, 0, 4}, "Materials/Liquid")->GetNode().SetActive(false);
+    AddMesh("near", {0, 0, 2}, "Materials/Clear");
+    AddMesh("far", {0, 0, 9}, "Materials/Clear");
+    AddMesh("middle", {0, 0, 5}, "Materials/Clear");
+    AddMesh("hidden", {0, 0, 4}, "Materials/Clear")->GetNode().SetActive(false);
     AddMesh("solid", {0, 0, 3}, "Materials/Wood");
     engine::FrameList frame = Frame();
     ASSERT_EQ(frame.opaque.size(), 1u);
@@ -84,10 +109,10 @@ TEST_F(RendererTest, LiquidIsCutAtItsMaskersPlaneWhichTiltsWithIt) {
     glass->SetLocalPosition({0, 1, 5});
     engine::Node* masker = engine->CreateNode("masker", glass);
     masker->SetLocalPosition({0, -0.25f, 0});
-    auto* liquid = AddMesh("liquid", {0, 0, 0}, "Materials/Liquid");
+    auto* liquid = AddMesh("liquid", {0, 0, 0}, "Materials/Clear");
     liquid->GetNode().SetParent(glass, false);
     liquid->masker = masker;
-    AddMesh("plain", {0, 0, 6}, "Materials/Liquid");
+    AddMesh("plain", {0, 0, 6}, "Materials/Clear");
     engine::FrameList frame = Frame();
     ASSERT_EQ(frame.transparent.size(), 2u);
     EXPECT_TRUE(std::isinf(frame.transparent[0].cut.w));  // the farther one, no masker
@@ -187,13 +212,19 @@ TEST(MaterialTest, AuthoringMistakesNameTheFileAndTheProperty) {
     };
     const Case cases[] = {
         {R"({"shader": "Chrome"})", "/shader"},
-        {R"({"shader": "Lit", "colors": {"_MainColor": "#12"}})", "/colors/_MainColor"},
-        {R"({"shader": "Lit", "floats": {"_XPos": "fast"}})", "/floats/_XPos"},
-        {R"({"shader": "Lit", "colour": {}})", "/colour"},
+        {R"({"shader": "Solid", "colors": {"tint": "#12"}})", "/colors/tint"},
+        {R"({"shader": "Solid", "floats": {"offset": "fast"}})", "/floats/offset"},
+        {R"({"shader": "Solid", "colour": {}})", "/colour"},
         {R"({"colors": {}})", "shader"},
+        // Properties the shader does not declare, or declares with the other type.
+        {R"({"shader": "Solid", "colors": {"glow": "#ffffff"}})", "/colors/glow"},
+        {R"({"shader": "Clear", "floats": {"offset": 1}})", "/floats/offset"},
+        {R"({"shader": "Solid", "colors": {"offset": "#ffffff"}})", "/colors/offset"},
+        {R"({"shader": "Solid", "floats": {"tint": 1}})", "/floats/tint"},
     };
     for (const Case& c : cases) {
         TempAssets assets;
+        WriteShaders(assets);
         assets.Write("resources/Materials/M.json", c.json);
         engine::Engine engine({.assetRoot = assets.Root()});
         try {
