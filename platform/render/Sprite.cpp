@@ -175,6 +175,20 @@ bool AllOpaque(int width, const std::vector<uint8_t>& rgba, int x0, int x1, int 
     return true;
 }
 
+// Columns [x0, x1) and rows [y0, y1) (top down) of the middle between the borders, one texel
+// wider on each side (what smoothing reaches), within the picture.
+struct TexelBox {
+    int x0, x1, y0, y1;
+};
+
+TexelBox MiddleTexels(int width, int height, Vec4 border) {
+    // Pixels are top row first; the bottom border is at the picture's end.
+    return {std::max(static_cast<int>(std::floor(border.x)) - 1, 0),
+            std::min(static_cast<int>(std::ceil(width - border.z)) + 1, width),
+            std::max(static_cast<int>(std::floor(border.w)) - 1, 0),
+            std::min(static_cast<int>(std::ceil(height - border.y)) + 1, height)};
+}
+
 }  // namespace
 
 Sprite::Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border)
@@ -186,24 +200,14 @@ Sprite::Sprite(int width, int height, std::vector<uint8_t> rgba, Vec4 border)
     m_pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     m_middle = UniformMiddle();
     if (border == Vec4{}) return;
-    // The middle's columns and rows, one texel wider on each side.
-    const int x0 = std::max(static_cast<int>(border.x) - 1, 0);
-    const int x1 = std::min(width - static_cast<int>(border.z) + 1, width);
-    const int y0 = std::max(static_cast<int>(border.w) - 1, 0);
-    const int y1 = std::min(height - static_cast<int>(border.y) + 1, height);
-    m_opaqueAcross = AllOpaque(width, m_pixels, 0, width, y0, y1);
-    m_opaqueDown = AllOpaque(width, m_pixels, x0, x1, 0, height);
+    const TexelBox m = MiddleTexels(width, height, border);
+    m_opaqueAcross = AllOpaque(width, m_pixels, 0, width, m.y0, m.y1);
+    m_opaqueDown = AllOpaque(width, m_pixels, m.x0, m.x1, 0, height);
 }
 
 std::optional<Rgba> Sprite::UniformMiddle() const {
     if (m_border.x <= 0 && m_border.y <= 0 && m_border.z <= 0 && m_border.w <= 0) return {};
-    // Pixels are top row first; the bottom border is at the picture's end.
-    int x0 = static_cast<int>(std::floor(m_border.x)) - 1;
-    int x1 = static_cast<int>(std::ceil(m_width - m_border.z)) + 1;
-    int y0 = static_cast<int>(std::floor(m_border.w)) - 1;
-    int y1 = static_cast<int>(std::ceil(m_height - m_border.y)) + 1;
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, m_width), y1 = std::min(y1, m_height);
+    const auto [x0, x1, y0, y1] = MiddleTexels(m_width, m_height, m_border);
     if (x1 <= x0 || y1 <= y0) return {};
     const uint8_t* first = &m_pixels[(static_cast<size_t>(y0) * m_width + x0) * 4];
     for (int y = y0; y < y1; ++y)
