@@ -271,7 +271,7 @@ std::unique_ptr<Template> Template::LoadAsset(const nlohmann::json& json, LoadCo
         ScopedPath at(ctx, "set");
         ApplyOverrides(node, json["set"], ctx);
     }
-    // Every type, field and reference is checked now rather than when the game first clones it.
+    // Every type, field and reference is checked now rather than when it is first cloned.
     if (const Assets::TemplateCheck& check = ctx.GetAssets().GetTemplateCheck()) check(node, ctx);
     return std::make_unique<Template>(ctx.File(), std::move(node));
 }

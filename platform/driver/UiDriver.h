@@ -12,7 +12,7 @@ namespace engine {
 class Engine;
 class Node;
 
-// Plays the game the way a player does, for tests and the scripted player: it finds nodes
+// Plays the application the way a user does, for tests and tools: it finds nodes
 // and their places on the screen, and queues pointer and key events through the same
 // Input path as a device. The verbs that take frames run them at a fixed frame time.
 class UiDriver {

@@ -18,7 +18,7 @@ public:
     static void SetFolderNames(const std::string& privateName, const std::string& dataName);
     // The private folder of saved progress, without a trailing slash.
     static std::string PersistentDataPath();
-    // The folder of other files the game writes (screenshots), without a trailing slash.
+    // The folder of other files the application writes (screenshots), without a trailing slash.
     static std::string DataPath();
 
     static void SetPersistentDataPath(const std::string& path);
