@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// The game-analytics SDK as the game sees it: initialised once at start-up, outside
+// The analytics SDK as the application sees it: initialised once at start-up, outside
 // development mode.
 class Analytics {
 public:

@@ -16,8 +16,8 @@
 
 namespace engine {
 
-// Authored data by resource path, loaded once and kept for the whole run (records such as
-// the gameplay data are shared by every scene). Resource "Props/Crate3" is the file
+// Authored data by resource path, loaded once and kept for the whole run (so a data file
+// shared by several scenes is read once). Resource "Props/Crate3" is the file
 // <root>/resources/Props/Crate3.json.
 class Assets {
 public:

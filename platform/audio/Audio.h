@@ -15,7 +15,7 @@ namespace engine {
 
 enum class SoundChannel { Effects, Music };
 
-// The game's sounds by name, from the bank "Audio/Sounds", mixed on the main thread into
+// The application's sounds by name, from the bank "Audio/Sounds", mixed on the main thread into
 // an output. One-shot sounds play over each other (the oldest gives way beyond
 // kMaxVoices); a looping sound plays once per name until stopped and keeps its place across
 // scene loads. Each channel can be switched off, which silences its voices at once; a loop

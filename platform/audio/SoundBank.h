@@ -43,7 +43,7 @@ struct SoundDefinition {
     float Length() const;
 };
 
-// Every sound the game can ask for, authored as parameters and synthesised at load.
+// Every sound the application can ask for, authored as parameters and synthesised at load.
 struct SoundBank {
     static void Describe(TypeInfo& t);
     static void Validate(const SoundBank& bank, LoadContext& ctx);

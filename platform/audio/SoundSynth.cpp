@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kLoopFadeSeconds = 0.15f;
 
-// Noise of its own, so that loading sounds draws nothing from the game's random source.
+// Noise of its own, so that loading sounds draws nothing from the application's random source.
 class Noise {
 public:
     explicit Noise(uint32_t seed) : m_state(seed * 2654435761u + 1) {}

@@ -87,7 +87,7 @@ public:
             Component* c = owned.get();
             // A final type matches only itself, so comparing type records is enough, and far
             // cheaper than a cast that searches the class tree (layout asks this of every widget
-            // each frame). The game is one program, so each type has one record.
+            // each frame). The application is one program, so each type has one record.
             if constexpr (std::is_final_v<T>) {
                 const Component& component = *c;
                 if (&typeid(component) == &typeid(T)) return static_cast<T*>(c);

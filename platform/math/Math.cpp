@@ -127,7 +127,7 @@ Quat Slerp(Quat a, Quat b, float t) {
 // Read from the rotation matrix of Ry * Rx * Rz, whose middle row is
 // (cos x sin z, cos x cos z, -sin x), third column (sin y cos x, ., cos y cos x).
 //
-// Exactness: the game tests guards such as "x >= 20" on a node sitting at Euler (20, 90, 0).
+// Exactness: callers test guards such as "x >= 20" on a node sitting at Euler (20, 90, 0).
 // The stored floats put such a read-back within about 1e-5 degree of the true angle, on
 // either side. Working in double on the stored components keeps the read-back itself
 // exact, and a result within 1e-4 degree of a whole degree is snapped to it, so whole-degree

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// Frame time, fixed step time, target frame rate and vertical sync as the game sets them.
+// Frame time, fixed step time, target frame rate and vertical sync as the application sets them.
 // Frame times are clamped to maxFrameTime so that a stalled tab cannot make physics tunnel.
 class FrameClock {
 public:

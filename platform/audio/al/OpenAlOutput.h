@@ -11,7 +11,7 @@ namespace engine {
 // device starts on the first touch (autoplay rules).
 class OpenAlOutput {
 public:
-    // The default device, or nullptr when there is none (then the game plays silently).
+    // The default device, or nullptr when there is none (then the application plays silently).
     static std::unique_ptr<AudioOutput> Open();
 };
 
