@@ -43,12 +43,6 @@ bool SoftwareRasteriser() {
     return false;
 }
 
-std::string ReadText(const std::filesystem::path& file) {
-    std::optional<std::string> text = Assets::ReadWhole(file);
-    if (!text) throw std::runtime_error("cannot read shader " + file.string());
-    return *std::move(text);
-}
-
 GLuint Compile(GLenum type, const std::string& source) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -82,12 +76,9 @@ public:
     // where there is one, in front of both (what the two stages share).
     GLuint Start(const std::string& name, const std::string& defines) {
         std::string header = "#version 300 es\n" + defines;
-        if (std::optional<std::string> common = Assets::ReadWhole(m_folder / (name + ".glsl")))
-            header += *common;
-        Pending p{glCreateProgram(),
-                  Compile(GL_VERTEX_SHADER, header + ReadText(m_folder / (name + ".vert"))),
-                  Compile(GL_FRAGMENT_SHADER, header + ReadText(m_folder / (name + ".frag"))), name,
-                  defines};
+        if (const std::optional<std::string>& common = Source(name + ".glsl")) header += *common;
+        Pending p{glCreateProgram(), Compile(GL_VERTEX_SHADER, header + Required(name + ".vert")),
+                  Compile(GL_FRAGMENT_SHADER, header + Required(name + ".frag")), name, defines};
         glAttachShader(p.program, p.vertex);
         glAttachShader(p.program, p.fragment);
         glLinkProgram(p.program);
@@ -120,8 +111,23 @@ private:
         GLuint program, vertex, fragment;
         std::string name, defines;
     };
+
+    // Each file read once, however many variants of its program the batch starts.
+    const std::optional<std::string>& Source(const std::string& file) {
+        auto it = m_sources.find(file);
+        if (it == m_sources.end())
+            it = m_sources.emplace(file, Assets::ReadWhole(m_folder / file)).first;
+        return it->second;
+    }
+    const std::string& Required(const std::string& file) {
+        const std::optional<std::string>& text = Source(file);
+        if (!text) throw std::runtime_error("cannot read shader " + (m_folder / file).string());
+        return *text;
+    }
+
     std::filesystem::path m_folder;
     std::vector<Pending> m_pending;
+    std::map<std::string, std::optional<std::string>> m_sources;
 };
 
 // A material property and where its program takes it.
