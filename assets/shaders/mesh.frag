@@ -1,13 +1,14 @@
 // One source for every mesh shader; mesh.json declares them, each with the define (LIT, UNLIT,
-// GLASS, LIQUID, STREAM or HIGHLIGHT) the backend puts in front of it. Colours need no more than medium precision; the shadow lookup and
-// the liquid's cut keep high.
+// GLASS, LIQUID, STREAM or HIGHLIGHT) the backend puts in front of it, and LIT's two of the
+// shadow bake (SHADOW_BAKE, BAKED_SHADOW) in front of that. Colours need no more than medium
+// precision; the shadow lookup and the liquid's cut keep high.
 precision mediump float;
 precision highp sampler2DShadow;
 
-#ifdef LIT
+#if defined(LIT) && !defined(SHADOW_BAKE)
 in vec4 v_ambient;
 in vec3 v_direct;
-#else
+#elif !defined(LIT)
 in highp vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -22,6 +23,10 @@ uniform float u_shadows;  // 1 with a shadow map, 0 without
 uniform highp vec4 u_cut;  // liquids: the masker's plane, shown where dot(xyz, p) <= w
 uniform float u_xpos;      // streams: flow offset
 uniform highp float u_time;
+#ifdef BAKED_SHADOW
+uniform sampler2D u_bakedShadow;     // the settled casters' shadow, one texel a scene pixel
+uniform highp vec4 u_movingCasters;  // x0, y0, x1, y1: where in the map moving ones may shade
+#endif
 
 out vec4 o_color;
 
@@ -34,6 +39,17 @@ float Shadow() {
     return texture(u_shadowMap, p);
 }
 
+#ifdef BAKED_SHADOW
+// What rests is looked up in the bake; where the moving casters' shadows may fall, the map
+// (which holds the settled casters too) is looked up as without a bake.
+float BakedShadow() {
+    highp vec2 p = v_shadow.xy;
+    if (all(greaterThan(p, u_movingCasters.xy)) && all(lessThan(p, u_movingCasters.zw)))
+        return Shadow();
+    return texelFetch(u_bakedShadow, ivec2(gl_FragCoord.xy), 0).r;
+}
+#endif
+
 #ifndef LIT
 vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float specular) {
     vec3 ambient, direct;
@@ -43,7 +59,11 @@ vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float specular) {
 #endif
 
 void main() {
-#if defined(LIT)
+#if defined(SHADOW_BAKE)
+    o_color = vec4(Shadow());
+#elif defined(BAKED_SHADOW)
+    o_color = vec4(v_ambient.rgb + v_direct * BakedShadow(), v_ambient.a);
+#elif defined(LIT)
     o_color = vec4(v_ambient.rgb + v_direct * Shadow(), v_ambient.a);
 #else
 #ifdef LIQUID

@@ -10,10 +10,13 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
 
-#ifdef LIT
+// The pass that bakes the shadow and the draw that reads it cover the same pixels.
+invariant gl_Position;
+
+#if defined(LIT) && !defined(SHADOW_BAKE)
 out vec4 v_ambient;  // rgb: the ambient's share, a: alpha
 out vec3 v_direct;   // the key light's share
-#else
+#elif !defined(LIT)
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
@@ -30,13 +33,13 @@ void main() {
     // the depth already biased.
     v_shadow = (u_lightViewProjection * world).xyz * 0.5 + 0.5;
     v_shadow.z -= ShadowBias(n);
-#ifdef LIT
+#if defined(LIT) && !defined(SHADOW_BAKE)
     vec4 base = u_color * a_color;
     vec3 ambient, direct;
     Light(base.rgb, n, normalize(u_eye - world.xyz), 24.0, 0.18, ambient, direct);
     v_ambient = vec4(ambient, base.a);
     v_direct = direct;
-#else
+#elif !defined(LIT)
     v_world = world.xyz;
     v_normal = n;
     v_color = a_color;
