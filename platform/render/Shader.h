@@ -29,7 +29,7 @@ struct Shader {
     std::string define;
     bool transparent = false;
     std::string bakeDefine, bakedDefine;  // both "" for a shader that does not bake
-    std::string tint;  // a colour property, or "" for none
+    std::string tint;                     // a colour property, or "" for none
     std::vector<ShaderProperty> properties;
 
     // Nullptr for a property the shader does not declare.

@@ -180,8 +180,9 @@ Shader ReadShader(const std::string& name, const nlohmann::json& json, const Pro
                   LoadContext& ctx) {
     ScopedPath at(ctx, name);
     if (!json.is_object() || !json.contains("define"))
-        ctx.Fail("a shader is {\"define\", \"transparent\", \"shadowBake\", \"tint\", "
-                 "\"properties\"}");
+        ctx.Fail(
+            "a shader is {\"define\", \"transparent\", \"shadowBake\", \"tint\", "
+            "\"properties\"}");
     OnlyKeys(json, {"define", "transparent", "shadowBake", "tint", "properties"}, ctx);
     Shader shader;
     shader.name = name;

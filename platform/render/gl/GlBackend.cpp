@@ -17,8 +17,8 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/ShaderLibrary.h"
 #include "platform/render/SettledDraws.h"
+#include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/UiDrawList.h"
@@ -401,7 +401,7 @@ struct GlBackend::Impl {
     bool shadowBake = true;  // off: every lit pixel looks its shadow up, each frame
     SettledDraws receivers;
     std::unique_ptr<GlImage> bakeImage;
-    bool baked = false;    // bakeImage holds this frame's settled shadow
+    bool baked = false;  // bakeImage holds this frame's settled shadow
     int bakesDrawn = 0;
     Vec4 movingRect;  // CastersRect of the moving casters, this frame
     void DrawParticles(const FrameList& frame);
