@@ -24,8 +24,7 @@ uniform highp vec4 u_cut;  // liquids: the masker's plane, shown where dot(xyz, 
 uniform float u_xpos;      // streams: flow offset
 uniform highp float u_time;
 #ifdef BAKED_SHADOW
-uniform sampler2D u_bakedShadow;     // the settled casters' shadow, one texel a scene pixel
-uniform highp vec4 u_movingCasters;  // x0, y0, x1, y1: where in the map moving ones may shade
+uniform sampler2D u_bakedShadow;  // the settled casters' shadow, one texel a scene pixel
 #endif
 
 out vec4 o_color;
@@ -40,12 +39,10 @@ float Shadow() {
 }
 
 #ifdef BAKED_SHADOW
-// What rests is looked up in the bake; where the moving casters' shadows may fall, the map
-// (which holds the settled casters too) is looked up as without a bake.
+// The shadow of what rests, as the bake holds it for this pixel. (Where moving casters may
+// shade, the backend draws the surface again with the lookup: a software rasteriser runs
+// both sides of a branch, so the lookup cannot be skipped per pixel.)
 float BakedShadow() {
-    highp vec2 p = v_shadow.xy;
-    if (all(greaterThan(p, u_movingCasters.xy)) && all(lessThan(p, u_movingCasters.zw)))
-        return Shadow();
     return texelFetch(u_bakedShadow, ivec2(gl_FragCoord.xy), 0).r;
 }
 #endif

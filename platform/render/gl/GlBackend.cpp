@@ -139,7 +139,7 @@ struct PropertyUniform {
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, viewProjection, lightViewProjection, eye, lightDirection, lightColor,
-        sky, ground, shadowMap, shadows, cut, time, bakedShadow, movingCasters;
+        sky, ground, shadowMap, shadows, cut, time, bakedShadow;
     std::vector<PropertyUniform> properties;
 
     void Find() {
@@ -158,7 +158,6 @@ struct MeshProgram {
         cut = at("u_cut");
         time = at("u_time");
         bakedShadow = at("u_bakedShadow");
-        movingCasters = at("u_movingCasters");
     }
 
     // A declared property its program does not use would never show.
@@ -295,9 +294,10 @@ std::vector<uint8_t> Premultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-// Where in the shadow map (0..1 across the light) the casters may shade: their boxes seen
-// from the light, widened by the texels the map's filter reaches. Empty for no casters.
-Vec4 CastersRect(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection) {
+// Where in the shadow map (0..1 across the light, x0 y0 x1 y1) the draws may shade or be
+// shaded: their boxes seen from the light, widened by the texels the map's filter reaches.
+// Empty for no draws.
+Vec4 LightRect(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection) {
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (const MeshDraw* d : casters) {
         const Mat4 toLight = lightViewProjection * d->world;
@@ -312,6 +312,31 @@ Vec4 CastersRect(const std::vector<const MeshDraw*>& casters, const Mat4& lightV
     }
     const float margin = 2.0f / kShadowSize;
     return {lo.x - margin, lo.y - margin, hi.x + margin, hi.y + margin};
+}
+
+bool Overlap(const Vec4& a, const Vec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+// The pixels (x0 y0 x1 y1) of a scene of the size given that show any point of the column
+// through the light's whole depth above a rectangle of the shadow map; the whole scene when
+// the column reaches behind the camera.
+Vec4 ScreenRectOfLightColumn(const Vec4& rect, const Mat4& lightViewProjection,
+                             const Mat4& viewProjection, int width, int height) {
+    const Mat4 toClip = viewProjection * Inverse(lightViewProjection);
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec4 c =
+            toClip * Vec4{(corner & 1 ? rect.z : rect.x) * 2 - 1,
+                          (corner & 2 ? rect.w : rect.y) * 2 - 1, corner & 4 ? 1.0f : -1.0f, 1};
+        if (c.w <= 1e-4f) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+        Vec2 p{(c.x / c.w * 0.5f + 0.5f) * width, (c.y / c.w * 0.5f + 0.5f) * height};
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {std::max(std::floor(lo.x) - 1, 0.0f), std::max(std::floor(lo.y) - 1, 0.0f),
+            std::min(std::ceil(hi.x) + 1, static_cast<float>(width)),
+            std::min(std::ceil(hi.y) + 1, static_cast<float>(height))};
 }
 
 struct ParticleVertex {
@@ -403,7 +428,8 @@ struct GlBackend::Impl {
     std::unique_ptr<GlImage> bakeImage;
     bool baked = false;  // bakeImage holds this frame's settled shadow
     int bakesDrawn = 0;
-    Vec4 movingRect;  // CastersRect of the moving casters, this frame
+    Vec4 movingRect;  // LightRect of the moving casters, this frame
+    void DrawMovingShadows(const FrameList& frame, const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
     void MaskOpaqueUi(const FrameList& frame, int sceneWidth);
@@ -783,7 +809,6 @@ void GlBackend::Impl::UseProgram(const MeshProgram& p, const FrameList& f, bool 
     glUniform1f(p.shadows, shadows ? 1.0f : 0.0f);
     glUniform1f(p.time, f.time);
     glUniform1i(p.bakedShadow, 1);
-    glUniform4f(p.movingCasters, movingRect.x, movingRect.y, movingRect.z, movingRect.w);
 }
 
 void GlBackend::Impl::DrawMesh(const MeshProgram& p, const MeshDraw& d) {
@@ -816,6 +841,31 @@ void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>
         current = p;
         DrawMesh(*p, d);
     }
+    if (bakedDraws) DrawMovingShadows(f, lightViewProjection);
+}
+
+// The moving casters' shadows on the baked surfaces: those the casters may shade are drawn
+// again over themselves, looking their shadow up, only where the shadows may fall on screen.
+void GlBackend::Impl::DrawMovingShadows(const FrameList& f, const Mat4& lightViewProjection) {
+    if (shadowCasters.Moving().empty()) return;
+    const Vec4 screen = ScreenRectOfLightColumn(movingRect, lightViewProjection,
+                                                f.camera.projection * f.camera.view,
+                                                bakeImage->Width(), bakeImage->Height());
+    if (screen.z <= screen.x || screen.w <= screen.y) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(screen.x), static_cast<GLint>(screen.y),
+              static_cast<GLsizei>(screen.z - screen.x), static_cast<GLsizei>(screen.w - screen.y));
+    const MeshProgram* current = nullptr;
+    for (const MeshDraw* d : receivers.Settled()) {
+        if (!ProgramOf(*d, bakedPrograms) ||
+            !Overlap(LightRect({d}, lightViewProjection), movingRect))
+            continue;
+        const MeshProgram* p = ProgramOf(*d, meshPrograms);
+        if (current != p) UseProgram(*p, f, true, lightViewProjection);
+        current = p;
+        DrawMesh(*p, *d);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 bool GlBackend::Impl::BakeShadows(const FrameList& f, int width, int height,
@@ -827,7 +877,7 @@ bool GlBackend::Impl::BakeShadows(const FrameList& f, int width, int height,
         baked = false;
     }
     if (receivers.SettledChanged() || shadowCasters.SettledChanged()) baked = false;
-    movingRect = CastersRect(shadowCasters.Moving(), lightViewProjection);
+    movingRect = LightRect(shadowCasters.Moving(), lightViewProjection);
     // While the camera moves, a bake would serve a single frame.
     const bool resting = !receivers.SettledChanged();
     if (!baked && resting && !receivers.Settled().empty()) {
