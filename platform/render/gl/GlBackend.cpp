@@ -294,41 +294,53 @@ std::vector<uint8_t> Premultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-// Where in the shadow map (0..1 across the light, x0 y0 x1 y1) the draws may shade or be
-// shaded: their boxes seen from the light, widened by the texels the map's filter reaches.
-// Empty for no draws.
-Vec4 LightRect(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection) {
-    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (const MeshDraw* d : casters) {
+// A box in the light's clip space: x and y across the light, z along it, each -1..1.
+struct LightBox {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+
+    bool Empty() const { return hi.x <= lo.x || hi.y <= lo.y || hi.z < lo.z; }
+};
+
+// What the draws' boxes cover seen from the light, widened across it by the texels the
+// map's filter reaches. Empty for no draws.
+LightBox LightBoxOf(const std::vector<const MeshDraw*>& draws, const Mat4& lightViewProjection) {
+    LightBox box;
+    for (const MeshDraw* d : draws) {
         const Mat4 toLight = lightViewProjection * d->world;
         const Vec3 a = d->mesh->boundsMin, b = d->mesh->boundsMax;
         for (int corner = 0; corner < 8; ++corner) {
             Vec4 c = toLight * Vec4{corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y,
                                     corner & 4 ? b.z : a.z, 1};
-            Vec2 p{c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f};
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+            box.lo = {std::min(box.lo.x, c.x), std::min(box.lo.y, c.y), std::min(box.lo.z, c.z)};
+            box.hi = {std::max(box.hi.x, c.x), std::max(box.hi.y, c.y), std::max(box.hi.z, c.z)};
         }
     }
-    const float margin = 2.0f / kShadowSize;
-    return {lo.x - margin, lo.y - margin, hi.x + margin, hi.y + margin};
+    const float margin = 4.0f / kShadowSize;  // two texels of the map's 0..1
+    box.lo = {box.lo.x - margin, box.lo.y - margin, box.lo.z};
+    box.hi = {box.hi.x + margin, box.hi.y + margin, box.hi.z};
+    return box;
 }
 
-bool Overlap(const Vec4& a, const Vec4& b) {
-    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+// Where a receiver may take the shadow of casters: across the light, where both are; along
+// it, from the casters' nearest to the receiver's farthest.
+LightBox ShadedPart(const LightBox& receiver, const LightBox& casters) {
+    LightBox part;
+    part.lo = {std::max(receiver.lo.x, casters.lo.x), std::max(receiver.lo.y, casters.lo.y),
+               std::max(receiver.lo.z, casters.lo.z)};
+    part.hi = {std::min(receiver.hi.x, casters.hi.x), std::min(receiver.hi.y, casters.hi.y),
+               receiver.hi.z};
+    return part;
 }
 
-// The pixels (x0 y0 x1 y1) of a scene of the size given that show any point of the column
-// through the light's whole depth above a rectangle of the shadow map; the whole scene when
-// the column reaches behind the camera.
-Vec4 ScreenRectOfLightColumn(const Vec4& rect, const Mat4& lightViewProjection,
-                             const Mat4& viewProjection, int width, int height) {
+// The pixels (x0 y0 x1 y1) of a scene of the size given that may show a part of the
+// light's space; the whole scene when the part reaches behind the camera.
+Vec4 ScreenRect(const LightBox& box, const Mat4& lightViewProjection, const Mat4& viewProjection,
+                int width, int height) {
     const Mat4 toClip = viewProjection * Inverse(lightViewProjection);
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (int corner = 0; corner < 8; ++corner) {
-        Vec4 c =
-            toClip * Vec4{(corner & 1 ? rect.z : rect.x) * 2 - 1,
-                          (corner & 2 ? rect.w : rect.y) * 2 - 1, corner & 4 ? 1.0f : -1.0f, 1};
+        Vec4 c = toClip * Vec4{corner & 1 ? box.hi.x : box.lo.x, corner & 2 ? box.hi.y : box.lo.y,
+                               corner & 4 ? box.hi.z : box.lo.z, 1};
         if (c.w <= 1e-4f) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
         Vec2 p{(c.x / c.w * 0.5f + 0.5f) * width, (c.y / c.w * 0.5f + 0.5f) * height};
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
@@ -428,7 +440,7 @@ struct GlBackend::Impl {
     std::unique_ptr<GlImage> bakeImage;
     bool baked = false;  // bakeImage holds this frame's settled shadow
     int bakesDrawn = 0;
-    Vec4 movingRect;  // LightRect of the moving casters, this frame
+    LightBox moving;  // of the moving casters, this frame
     void DrawMovingShadows(const FrameList& frame, const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
@@ -845,21 +857,22 @@ void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>
 }
 
 // The moving casters' shadows on the baked surfaces: those the casters may shade are drawn
-// again over themselves, looking their shadow up, only where the shadows may fall on screen.
+// again over themselves, looking their shadow up, only where the shadows may fall on them.
 void GlBackend::Impl::DrawMovingShadows(const FrameList& f, const Mat4& lightViewProjection) {
-    if (shadowCasters.Moving().empty()) return;
-    const Vec4 screen = ScreenRectOfLightColumn(movingRect, lightViewProjection,
-                                                f.camera.projection * f.camera.view,
-                                                bakeImage->Width(), bakeImage->Height());
-    if (screen.z <= screen.x || screen.w <= screen.y) return;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(screen.x), static_cast<GLint>(screen.y),
-              static_cast<GLsizei>(screen.z - screen.x), static_cast<GLsizei>(screen.w - screen.y));
+    if (moving.Empty()) return;
+    const Mat4 viewProjection = f.camera.projection * f.camera.view;
     const MeshProgram* current = nullptr;
+    glEnable(GL_SCISSOR_TEST);
     for (const MeshDraw* d : receivers.Settled()) {
-        if (!ProgramOf(*d, bakedPrograms) ||
-            !Overlap(LightRect({d}, lightViewProjection), movingRect))
-            continue;
+        if (!ProgramOf(*d, bakedPrograms)) continue;
+        const LightBox part = ShadedPart(LightBoxOf({d}, lightViewProjection), moving);
+        if (part.Empty()) continue;
+        const Vec4 screen = ScreenRect(part, lightViewProjection, viewProjection,
+                                       bakeImage->Width(), bakeImage->Height());
+        if (screen.z <= screen.x || screen.w <= screen.y) continue;
+        glScissor(static_cast<GLint>(screen.x), static_cast<GLint>(screen.y),
+                  static_cast<GLsizei>(screen.z - screen.x),
+                  static_cast<GLsizei>(screen.w - screen.y));
         const MeshProgram* p = ProgramOf(*d, meshPrograms);
         if (current != p) UseProgram(*p, f, true, lightViewProjection);
         current = p;
@@ -877,7 +890,7 @@ bool GlBackend::Impl::BakeShadows(const FrameList& f, int width, int height,
         baked = false;
     }
     if (receivers.SettledChanged() || shadowCasters.SettledChanged()) baked = false;
-    movingRect = LightRect(shadowCasters.Moving(), lightViewProjection);
+    moving = LightBoxOf(shadowCasters.Moving(), lightViewProjection);
     // While the camera moves, a bake would serve a single frame.
     const bool resting = !receivers.SettledChanged();
     if (!baked && resting && !receivers.Settled().empty()) {
