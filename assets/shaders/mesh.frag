@@ -1,14 +1,13 @@
 // One source for every mesh shader; mesh.json declares them, each with the define (LIT, UNLIT,
-// GLASS, LIQUID, STREAM or HIGHLIGHT) the backend puts in front of it, and LIT's two of the
-// shadow bake (SHADOW_BAKE, BAKED_SHADOW) in front of that. Colours need no more than medium
-// precision; the shadow lookup and the liquid's cut keep high.
+// GLASS, LIQUID, STREAM or HIGHLIGHT) the backend puts in front of it. Colours need no more than medium precision; the shadow lookup and
+// the liquid's cut keep high.
 precision mediump float;
 precision highp sampler2DShadow;
 
-#if defined(LIT) && !defined(SHADOW_BAKE)
+#ifdef LIT
 in vec4 v_ambient;
 in vec3 v_direct;
-#elif !defined(LIT)
+#else
 in highp vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -23,9 +22,6 @@ uniform float u_shadows;  // 1 with a shadow map, 0 without
 uniform highp vec4 u_cut;  // liquids: the masker's plane, shown where dot(xyz, p) <= w
 uniform float u_xpos;      // streams: flow offset
 uniform highp float u_time;
-#ifdef BAKED_SHADOW
-uniform sampler2D u_bakedShadow;  // the settled casters' shadow, one texel a scene pixel
-#endif
 
 out vec4 o_color;
 
@@ -38,15 +34,6 @@ float Shadow() {
     return texture(u_shadowMap, p);
 }
 
-#ifdef BAKED_SHADOW
-// The shadow of what rests, as the bake holds it for this pixel. (Where moving casters may
-// shade, the backend draws the surface again with the lookup: a software rasteriser runs
-// both sides of a branch, so the lookup cannot be skipped per pixel.)
-float BakedShadow() {
-    return texelFetch(u_bakedShadow, ivec2(gl_FragCoord.xy), 0).r;
-}
-#endif
-
 #ifndef LIT
 vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float specular) {
     vec3 ambient, direct;
@@ -56,11 +43,7 @@ vec3 Lit(vec3 base, vec3 n, vec3 toEye, float shininess, float specular) {
 #endif
 
 void main() {
-#if defined(SHADOW_BAKE)
-    o_color = vec4(Shadow());
-#elif defined(BAKED_SHADOW)
-    o_color = vec4(v_ambient.rgb + v_direct * BakedShadow(), v_ambient.a);
-#elif defined(LIT)
+#if defined(LIT)
     o_color = vec4(v_ambient.rgb + v_direct * Shadow(), v_ambient.a);
 #else
 #ifdef LIQUID

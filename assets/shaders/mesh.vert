@@ -10,13 +10,10 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
 
-// The pass that bakes the shadow and the draw that reads it cover the same pixels.
-invariant gl_Position;
-
-#if defined(LIT) && !defined(SHADOW_BAKE)
+#ifdef LIT
 out vec4 v_ambient;  // rgb: the ambient's share, a: alpha
 out vec3 v_direct;   // the key light's share
-#elif !defined(LIT)
+#else
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
@@ -33,13 +30,13 @@ void main() {
     // the depth already biased.
     v_shadow = (u_lightViewProjection * world).xyz * 0.5 + 0.5;
     v_shadow.z -= ShadowBias(n);
-#if defined(LIT) && !defined(SHADOW_BAKE)
+#ifdef LIT
     vec4 base = u_color * a_color;
     vec3 ambient, direct;
     Light(base.rgb, n, normalize(u_eye - world.xyz), 24.0, 0.18, ambient, direct);
     v_ambient = vec4(ambient, base.a);
     v_direct = direct;
-#elif !defined(LIT)
+#else
     v_world = world.xyz;
     v_normal = n;
     v_color = a_color;

@@ -21,15 +21,12 @@ struct ShaderProperty {
 
 // A shader as its program's declaration describes it: the define that selects it in the
 // program's source, whether it blends (drawn after the opaque meshes, back to front), the
-// colour it tints with and the properties its materials may set. An opaque shader may
-// bake the shadow on what it draws while that rests: two more defines, put in front of its
-// own, select the pass that writes the shadow into the bake and the variant that reads it.
+// colour it tints with and the properties its materials may set.
 struct Shader {
     std::string name;
     std::string define;
     bool transparent = false;
-    std::string bakeDefine, bakedDefine;  // both "" for a shader that does not bake
-    std::string tint;                     // a colour property, or "" for none
+    std::string tint;  // a colour property, or "" for none
     std::vector<ShaderProperty> properties;
 
     // Nullptr for a property the shader does not declare.

@@ -142,30 +142,15 @@ void ReadProperties(const nlohmann::json& json, Shader& shader, const ProgramSou
         shader.properties.push_back(ReadProperty(name, property, source, ctx));
 }
 
-void ReadDefine(const nlohmann::json& json, std::string& define, const ProgramSource& source,
+void ReadDefine(const nlohmann::json& json, Shader& shader, const ProgramSource& source,
                 LoadContext& ctx) {
-    FieldCodec<std::string>::Read(json, define, ctx);
-    if (define.empty() || std::isdigit(static_cast<unsigned char>(define[0])) ||
-        !std::all_of(define.begin(), define.end(), IsWordCharacter))
+    ScopedPath at(ctx, "define");
+    FieldCodec<std::string>::Read(json, shader.define, ctx);
+    if (shader.define.empty() || std::isdigit(static_cast<unsigned char>(shader.define[0])) ||
+        !std::all_of(shader.define.begin(), shader.define.end(), IsWordCharacter))
         ctx.Fail("a define is a name of letters, digits and _");
-    if (!HasWord(source.code, define))
-        ctx.Fail("the program " + source.program + " never tests " + define);
-}
-
-void ReadShadowBake(const nlohmann::json& json, Shader& shader, const ProgramSource& source,
-                    LoadContext& ctx) {
-    ScopedPath at(ctx, "shadowBake");
-    if (!json.is_object() || !json.contains("bake") || !json.contains("baked"))
-        ctx.Fail("a shadow bake is {\"bake\": define, \"baked\": define}");
-    OnlyKeys(json, {"bake", "baked"}, ctx);
-    // Only what is drawn opaque, one surface a pixel, can take its shadow from a bake.
-    if (shader.transparent) ctx.Fail("a transparent shader cannot bake its shadow");
-    {
-        ScopedPath bake(ctx, "bake");
-        ReadDefine(json["bake"], shader.bakeDefine, source, ctx);
-    }
-    ScopedPath baked(ctx, "baked");
-    ReadDefine(json["baked"], shader.bakedDefine, source, ctx);
+    if (!HasWord(source.code, shader.define))
+        ctx.Fail("the program " + source.program + " never tests " + shader.define);
 }
 
 void ReadTint(const nlohmann::json& json, Shader& shader, LoadContext& ctx) {
@@ -180,21 +165,15 @@ Shader ReadShader(const std::string& name, const nlohmann::json& json, const Pro
                   LoadContext& ctx) {
     ScopedPath at(ctx, name);
     if (!json.is_object() || !json.contains("define"))
-        ctx.Fail(
-            "a shader is {\"define\", \"transparent\", \"shadowBake\", \"tint\", "
-            "\"properties\"}");
-    OnlyKeys(json, {"define", "transparent", "shadowBake", "tint", "properties"}, ctx);
+        ctx.Fail("a shader is {\"define\", \"transparent\", \"tint\", \"properties\"}");
+    OnlyKeys(json, {"define", "transparent", "tint", "properties"}, ctx);
     Shader shader;
     shader.name = name;
-    {
-        ScopedPath define(ctx, "define");
-        ReadDefine(json["define"], shader.define, source, ctx);
-    }
+    ReadDefine(json["define"], shader, source, ctx);
     if (json.contains("transparent")) {
         ScopedPath transparent(ctx, "transparent");
         FieldCodec<bool>::Read(json["transparent"], shader.transparent, ctx);
     }
-    if (json.contains("shadowBake")) ReadShadowBake(json["shadowBake"], shader, source, ctx);
     if (json.contains("properties")) ReadProperties(json["properties"], shader, source, ctx);
     if (json.contains("tint")) ReadTint(json["tint"], shader, ctx);
     return shader;

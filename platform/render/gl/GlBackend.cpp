@@ -17,8 +17,8 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/SettledDraws.h"
 #include "platform/render/ShaderLibrary.h"
+#include "platform/render/ShadowCasters.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/UiDrawList.h"
@@ -139,7 +139,7 @@ struct PropertyUniform {
 struct MeshProgram {
     GLuint id = 0;
     GLint model, normalMatrix, viewProjection, lightViewProjection, eye, lightDirection, lightColor,
-        sky, ground, shadowMap, shadows, cut, time, bakedShadow;
+        sky, ground, shadowMap, shadows, cut, time;
     std::vector<PropertyUniform> properties;
 
     void Find() {
@@ -157,7 +157,6 @@ struct MeshProgram {
         shadows = at("u_shadows");
         cut = at("u_cut");
         time = at("u_time");
-        bakedShadow = at("u_bakedShadow");
     }
 
     // A declared property its program does not use would never show.
@@ -199,17 +198,17 @@ struct GpuTexture {
 
 // Colour (RGBA8) and depth renderbuffers; with samples, multisampled, to be resolved into a
 // single-sampled image before anything reads them. A drawable image keeps its colour in a
-// texture instead, for a shader to sample: RGBA8, or one 8-bit channel.
+// texture instead, for a shader to sample.
 class GlImage : public OffscreenImage {
 public:
-    enum class Color { Renderbuffer, Texture, RedTexture };
+    enum class Color { Renderbuffer, Texture };
 
     GlImage(int width, int height, int depthBits, int samples = 0, Color kind = Color::Renderbuffer)
         : OffscreenImage(width, height, depthBits) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        if (kind != Color::Renderbuffer)
-            AttachTexture(width, height, kind == Color::Texture ? GL_RGBA8 : GL_R8);
+        if (kind == Color::Texture)
+            AttachTexture(width, height);
         else
             AttachRenderbuffer(width, height, samples);
         if (depthBits > 0) {
@@ -239,10 +238,10 @@ private:
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     }
-    void AttachTexture(int width, int height, GLenum format) {
+    void AttachTexture(int width, int height) {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, format, width, height);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -294,63 +293,6 @@ std::vector<uint8_t> Premultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
-// A box in the light's clip space: x and y across the light, z along it, each -1..1.
-struct LightBox {
-    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-
-    bool Empty() const { return hi.x <= lo.x || hi.y <= lo.y || hi.z < lo.z; }
-};
-
-// What the draws' boxes cover seen from the light, widened across it by the texels the
-// map's filter reaches. Empty for no draws.
-LightBox LightBoxOf(const std::vector<const MeshDraw*>& draws, const Mat4& lightViewProjection) {
-    LightBox box;
-    for (const MeshDraw* d : draws) {
-        const Mat4 toLight = lightViewProjection * d->world;
-        const Vec3 a = d->mesh->boundsMin, b = d->mesh->boundsMax;
-        for (int corner = 0; corner < 8; ++corner) {
-            Vec4 c = toLight * Vec4{corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y,
-                                    corner & 4 ? b.z : a.z, 1};
-            box.lo = {std::min(box.lo.x, c.x), std::min(box.lo.y, c.y), std::min(box.lo.z, c.z)};
-            box.hi = {std::max(box.hi.x, c.x), std::max(box.hi.y, c.y), std::max(box.hi.z, c.z)};
-        }
-    }
-    const float margin = 4.0f / kShadowSize;  // two texels of the map's 0..1
-    box.lo = {box.lo.x - margin, box.lo.y - margin, box.lo.z};
-    box.hi = {box.hi.x + margin, box.hi.y + margin, box.hi.z};
-    return box;
-}
-
-// Where a receiver may take the shadow of casters: across the light, where both are; along
-// it, from the casters' nearest to the receiver's farthest.
-LightBox ShadedPart(const LightBox& receiver, const LightBox& casters) {
-    LightBox part;
-    part.lo = {std::max(receiver.lo.x, casters.lo.x), std::max(receiver.lo.y, casters.lo.y),
-               std::max(receiver.lo.z, casters.lo.z)};
-    part.hi = {std::min(receiver.hi.x, casters.hi.x), std::min(receiver.hi.y, casters.hi.y),
-               receiver.hi.z};
-    return part;
-}
-
-// The pixels (x0 y0 x1 y1) of a scene of the size given that may show a part of the
-// light's space; the whole scene when the part reaches behind the camera.
-Vec4 ScreenRect(const LightBox& box, const Mat4& lightViewProjection, const Mat4& viewProjection,
-                int width, int height) {
-    const Mat4 toClip = viewProjection * Inverse(lightViewProjection);
-    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (int corner = 0; corner < 8; ++corner) {
-        Vec4 c = toClip * Vec4{corner & 1 ? box.hi.x : box.lo.x, corner & 2 ? box.hi.y : box.lo.y,
-                               corner & 4 ? box.hi.z : box.lo.z, 1};
-        if (c.w <= 1e-4f) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
-        Vec2 p{(c.x / c.w * 0.5f + 0.5f) * width, (c.y / c.w * 0.5f + 0.5f) * height};
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return {std::max(std::floor(lo.x) - 1, 0.0f), std::max(std::floor(lo.y) - 1, 0.0f),
-            std::min(std::ceil(hi.x) + 1, static_cast<float>(width)),
-            std::min(std::ceil(hi.y) + 1, static_cast<float>(height))};
-}
-
 struct ParticleVertex {
     Vec3 position;
     Vec4 corner;
@@ -361,8 +303,6 @@ struct ParticleVertex {
 
 struct GlBackend::Impl {
     std::map<std::string, MeshProgram, std::less<>> meshPrograms;
-    // Of the shaders that bake their shadow: the pass that bakes it, the variant that reads it.
-    std::map<std::string, MeshProgram, std::less<>> bakePrograms, bakedPrograms;
     std::string defaultShader;  // draws the materials without a shader
     GLuint shadowProgram = 0;
     GLint shadowModel = -1, shadowLightViewProjection = -1;
@@ -420,28 +360,9 @@ struct GlBackend::Impl {
 
     GLuint DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
     void DrawCasters(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection);
-    SettledDraws shadowCasters;
+    ShadowCasters shadowCasters;
     void DrawMeshes(const FrameList& frame, const std::vector<MeshDraw>& draws, bool shadows,
                     const Mat4& lightViewProjection);
-    const MeshProgram* ProgramOf(const MeshDraw& draw,
-                                 const std::map<std::string, MeshProgram, std::less<>>& programs);
-    void UseProgram(const MeshProgram& program, const FrameList& frame, bool shadows,
-                    const Mat4& lightViewProjection);
-    void DrawMesh(const MeshProgram& program, const MeshDraw& draw);
-
-    // The settled lit receivers' shadow from the settled casters, one texel a scene pixel,
-    // drawn again once the camera, the light, the scene's size or what rests has changed
-    // and the camera rests again.
-    bool BakeShadows(const FrameList& frame, int sceneWidth, int sceneHeight,
-                     const Mat4& lightViewProjection);
-    void DrawBake(const FrameList& frame, const Mat4& lightViewProjection);
-    bool shadowBake = true;  // off: every lit pixel looks its shadow up, each frame
-    SettledDraws receivers;
-    std::unique_ptr<GlImage> bakeImage;
-    bool baked = false;  // bakeImage holds this frame's settled shadow
-    int bakesDrawn = 0;
-    LightBox moving;  // of the moving casters, this frame
-    void DrawMovingShadows(const FrameList& frame, const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
     void MaskOpaqueUi(const FrameList& frame, int sceneWidth);
@@ -454,15 +375,9 @@ void GlBackend::Impl::CreatePrograms(const std::filesystem::path& folder) {
     building = std::make_unique<ProgramBatch>(folder);
     ProgramBatch& batch = *building;
     meshShaders = ShaderLibrary::ReadMeshes(folder);
-    for (const Shader& shader : meshShaders->Shaders()) {
-        const std::string define = "#define " + shader.define + "\n";
-        meshPrograms[shader.name].id = batch.Start(meshShaders->Program(), define);
-        if (shader.bakeDefine.empty()) continue;
-        bakePrograms[shader.name].id =
-            batch.Start(meshShaders->Program(), "#define " + shader.bakeDefine + "\n" + define);
-        bakedPrograms[shader.name].id =
-            batch.Start(meshShaders->Program(), "#define " + shader.bakedDefine + "\n" + define);
-    }
+    for (const Shader& shader : meshShaders->Shaders())
+        meshPrograms[shader.name].id =
+            batch.Start(meshShaders->Program(), "#define " + shader.define + "\n");
     defaultShader = meshShaders->Default().name;
     shadowProgram = batch.Start("shadow", "");
     particleProgram = batch.Start("particle", "");
@@ -479,13 +394,9 @@ void GlBackend::Impl::ProgramsReady() {
     building->Check();
     building.reset();
     for (const Shader& shader : meshShaders->Shaders()) {
-        for (auto* programs : {&meshPrograms, &bakedPrograms}) {
-            auto it = programs->find(shader.name);
-            if (it == programs->end()) continue;
-            it->second.Find();
-            it->second.FindProperties(shader);
-        }
-        if (auto it = bakePrograms.find(shader.name); it != bakePrograms.end()) it->second.Find();
+        MeshProgram& program = meshPrograms[shader.name];
+        program.Find();
+        program.FindProperties(shader);
     }
     meshShaders.reset();
     shadowModel = glGetUniformLocation(shadowProgram, "u_model");
@@ -798,130 +709,39 @@ GLuint GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjectio
     return shadowTexture;
 }
 
-const MeshProgram* GlBackend::Impl::ProgramOf(
-    const MeshDraw& d, const std::map<std::string, MeshProgram, std::less<>>& programs) {
-    const Shader* shader = d.material->GetShader();
-    auto it = programs.find(shader ? shader->name : defaultShader);
-    return it == programs.end() ? nullptr : &it->second;
-}
-
-void GlBackend::Impl::UseProgram(const MeshProgram& p, const FrameList& f, bool shadows,
-                                 const Mat4& lightViewProjection) {
-    glUseProgram(p.id);
-    SetMatrix(p.viewProjection, f.camera.projection * f.camera.view);
-    SetMatrix(p.lightViewProjection, lightViewProjection);
-    glUniform3f(p.eye, f.camera.position.x, f.camera.position.y, f.camera.position.z);
-    Vec3 dir = Normalized(f.light.keyDirection);
-    glUniform3f(p.lightDirection, dir.x, dir.y, dir.z);
-    Rgba key = Rgba::FromVec4(f.light.keyColor.ToVec4() * f.light.keyIntensity);
-    SetColor3(p.lightColor, key);
-    SetColor3(p.sky, f.light.skyColor);
-    SetColor3(p.ground, f.light.groundColor);
-    glUniform1i(p.shadowMap, 0);
-    glUniform1f(p.shadows, shadows ? 1.0f : 0.0f);
-    glUniform1f(p.time, f.time);
-    glUniform1i(p.bakedShadow, 1);
-}
-
-void GlBackend::Impl::DrawMesh(const MeshProgram& p, const MeshDraw& d) {
-    const GpuMesh& gpu = Upload(*d.mesh);
-    SetMatrix(p.model, d.world);
-    SetNormalMatrix(p.normalMatrix, d.world);
-    p.SetProperties(*d.material);
-    glUniform4f(p.cut, d.cut.x, d.cut.y, d.cut.z, std::isfinite(d.cut.w) ? d.cut.w : 1e30f);
-    glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
-    Submitted(gpu.count);
-}
-
-// With the bake in use, the settled receivers that baked their shadow read it back; the rest
-// look theirs up.
 void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>& draws,
                                  bool shadows, const Mat4& lightViewProjection) {
-    const bool bakedDraws = baked && &draws == &f.opaque;
-    const std::vector<const MeshDraw*>& settled = receivers.Settled();
-    size_t nextSettled = 0;
+    Mat4 viewProjection = f.camera.projection * f.camera.view;
     const MeshProgram* current = nullptr;
     for (const MeshDraw& d : draws) {
-        const bool isSettled =
-            bakedDraws && nextSettled < settled.size() && settled[nextSettled] == &d;
-        nextSettled += isSettled ? 1 : 0;
-        const MeshProgram* p = isSettled ? ProgramOf(d, bakedPrograms) : nullptr;
-        if (!p) p = ProgramOf(d, meshPrograms);
-        if (!p) continue;  // a shader this folder does not declare
-        if (current != p) UseProgram(*p, f, shadows, lightViewProjection);
-        current = p;
-        DrawMesh(*p, d);
-    }
-    if (bakedDraws) DrawMovingShadows(f, lightViewProjection);
-}
-
-// The moving casters' shadows on the baked surfaces: those the casters may shade are drawn
-// again over themselves, looking their shadow up, only where the shadows may fall on them.
-void GlBackend::Impl::DrawMovingShadows(const FrameList& f, const Mat4& lightViewProjection) {
-    if (moving.Empty()) return;
-    const Mat4 viewProjection = f.camera.projection * f.camera.view;
-    const MeshProgram* current = nullptr;
-    glEnable(GL_SCISSOR_TEST);
-    for (const MeshDraw* d : receivers.Settled()) {
-        if (!ProgramOf(*d, bakedPrograms)) continue;
-        const LightBox part = ShadedPart(LightBoxOf({d}, lightViewProjection), moving);
-        if (part.Empty()) continue;
-        const Vec4 screen = ScreenRect(part, lightViewProjection, viewProjection,
-                                       bakeImage->Width(), bakeImage->Height());
-        if (screen.z <= screen.x || screen.w <= screen.y) continue;
-        glScissor(static_cast<GLint>(screen.x), static_cast<GLint>(screen.y),
-                  static_cast<GLsizei>(screen.z - screen.x),
-                  static_cast<GLsizei>(screen.w - screen.y));
-        const MeshProgram* p = ProgramOf(*d, meshPrograms);
-        if (current != p) UseProgram(*p, f, true, lightViewProjection);
-        current = p;
-        DrawMesh(*p, *d);
-    }
-    glDisable(GL_SCISSOR_TEST);
-}
-
-bool GlBackend::Impl::BakeShadows(const FrameList& f, int width, int height,
-                                  const Mat4& lightViewProjection) {
-    receivers.Update(f.opaque, f.camera.projection * f.camera.view);
-    if (!bakeImage || bakeImage->Width() != width || bakeImage->Height() != height) {
-        bakeImage.reset();
-        bakeImage = std::make_unique<GlImage>(width, height, 24, 0, GlImage::Color::RedTexture);
-        baked = false;
-    }
-    if (receivers.SettledChanged() || shadowCasters.SettledChanged()) baked = false;
-    moving = LightBoxOf(shadowCasters.Moving(), lightViewProjection);
-    // While the camera moves, a bake would serve a single frame.
-    const bool resting = !receivers.SettledChanged();
-    if (!baked && resting && !receivers.Settled().empty()) {
-        DrawBake(f, lightViewProjection);
-        baked = true;
-        ++bakesDrawn;
-    }
-    return baked;
-}
-
-void GlBackend::Impl::DrawBake(const FrameList& f, const Mat4& lightViewProjection) {
-    glBindFramebuffer(GL_FRAMEBUFFER, bakeImage->fbo);
-    glViewport(0, 0, bakeImage->Width(), bakeImage->Height());
-    glDepthMask(GL_TRUE);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, settledTexture);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    const MeshProgram* current = nullptr;
-    for (const MeshDraw* d : receivers.Settled()) {
-        const MeshProgram* p = ProgramOf(*d, bakePrograms);
-        if (!p) continue;  // its shader does not bake
-        if (current != p) UseProgram(*p, f, true, lightViewProjection);
-        current = p;
-        DrawMesh(*p, *d);
+        const Shader* shader = d.material->GetShader();
+        auto it = meshPrograms.find(shader ? shader->name : defaultShader);
+        if (it == meshPrograms.end()) continue;  // a shader this folder does not declare
+        const MeshProgram& p = it->second;
+        if (current != &p) {
+            current = &p;
+            glUseProgram(p.id);
+            SetMatrix(p.viewProjection, viewProjection);
+            SetMatrix(p.lightViewProjection, lightViewProjection);
+            glUniform3f(p.eye, f.camera.position.x, f.camera.position.y, f.camera.position.z);
+            Vec3 dir = Normalized(f.light.keyDirection);
+            glUniform3f(p.lightDirection, dir.x, dir.y, dir.z);
+            Rgba key = Rgba::FromVec4(f.light.keyColor.ToVec4() * f.light.keyIntensity);
+            SetColor3(p.lightColor, key);
+            SetColor3(p.sky, f.light.skyColor);
+            SetColor3(p.ground, f.light.groundColor);
+            glUniform1i(p.shadowMap, 0);
+            glUniform1f(p.shadows, shadows ? 1.0f : 0.0f);
+            glUniform1f(p.time, f.time);
+        }
+        const GpuMesh& gpu = Upload(*d.mesh);
+        SetMatrix(p.model, d.world);
+        SetNormalMatrix(p.normalMatrix, d.world);
+        p.SetProperties(*d.material);
+        glUniform4f(p.cut, d.cut.x, d.cut.y, d.cut.z, std::isfinite(d.cut.w) ? d.cut.w : 1e30f);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        Submitted(gpu.count);
     }
 }
 
@@ -1040,18 +860,6 @@ int GlBackend::Samples() const {
     return m_impl->samples;
 }
 
-void GlBackend::SetShadowBake(bool on) {
-    m_impl->shadowBake = on;
-}
-
-bool GlBackend::ShadowBakeInUse() const {
-    return m_impl->baked;
-}
-
-int GlBackend::ShadowBakesDrawn() const {
-    return m_impl->bakesDrawn;
-}
-
 GlBackend::~GlBackend() {
     Impl& m = *m_impl;
     for (auto& [id, gpu] : m.meshes) {
@@ -1062,9 +870,8 @@ GlBackend::~GlBackend() {
     for (auto* textures : {&m.sprites, &m.fonts})
         for (auto& [id, gpu] : *textures)
             glDeleteTextures(1, &gpu.id);
-    for (auto* programs : {&m.meshPrograms, &m.bakePrograms, &m.bakedPrograms})
-        for (auto& [name, program] : *programs)
-            glDeleteProgram(program.id);
+    for (auto& [name, program] : m.meshPrograms)
+        glDeleteProgram(program.id);
     for (GLuint program : {m.shadowProgram, m.particleProgram, m.presentProgram, m.uiSprite.id,
                            m.uiFont.id, m.uiPlain.id})
         glDeleteProgram(program);
@@ -1106,19 +913,12 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
     GLuint sceneFbo = m.MultisampledTarget(sceneWidth, sceneHeight);
     if (!sceneFbo) sceneFbo = scaled ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo;
-    // A multisampled pixel is more than one surface: it keeps the lookup.
-    m.baked = shadows && m.shadowBake && m.samples == 0 &&
-              m.BakeShadows(f, sceneWidth, sceneHeight, lightViewProjection);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
     glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b,
                  f.camera.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (m.baked) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, m.bakeImage->texture);
-    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
     m.MaskOpaqueUi(f, sceneWidth);

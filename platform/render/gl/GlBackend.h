@@ -30,12 +30,6 @@ public:
     void Finish() override;
     // Samples a pixel of the scene: 0 when it is not multisampled.
     int Samples() const;
-    // While the camera rests, the shadow on the settled lit surfaces is baked once into an
-    // image of the scene's size and read back with one fetch a pixel (on by default; not
-    // with a multisampled scene). Whether the last frame read it, and how often it was drawn.
-    void SetShadowBake(bool on);
-    bool ShadowBakeInUse() const;
-    int ShadowBakesDrawn() const;
 
     // "OpenGL ES 3.2 Mesa ..." and the like.
     static std::string VersionString();

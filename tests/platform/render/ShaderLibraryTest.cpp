@@ -33,9 +33,6 @@ TEST(ShaderLibraryTest, ReadsTheShadersTheDeclarationGives) {
     EXPECT_FALSE(solid->transparent);
     ASSERT_NE(solid->FindProperty("offset"), nullptr);
     EXPECT_EQ(solid->FindProperty("offset")->type, engine::ShaderProperty::Type::Float);
-    EXPECT_EQ(solid->bakeDefine, "SOLID_BAKE");
-    EXPECT_EQ(solid->bakedDefine, "SOLID_BAKED");
-    EXPECT_EQ(clear->bakeDefine, "");
     // The same declaration read from the folder alone, as the drawing backend reads it.
     auto again = engine::ShaderLibrary::ReadMeshes(assets.Root() / "shaders");
     EXPECT_EQ(again->Names(), library.Names());
@@ -78,18 +75,6 @@ TEST(ShaderLibraryTest, ADeclarationThatDoesNotMatchItsProgramFailsAtLoad) {
          R"({"default": "Solid", "shaders": {"Solid": {"define": "SOLID", "blend": true}}})",
          "/shaders/Solid/blend: unknown key"},
         {"shaders/mesh.json", R"({"default": "Solid", "shaders": {}})", "/shaders"},
-        {"shaders/mesh.json",
-         R"({"default": "Solid", "shaders": {"Solid": {"define": "SOLID",
-             "shadowBake": {"bake": "SOLID_BAKE", "baked": "SOLID_BAKES"}}}})",
-         "/shaders/Solid/shadowBake/baked: the program mesh never tests SOLID_BAKES"},
-        {"shaders/mesh.json",
-         R"({"default": "Solid", "shaders": {"Solid": {"define": "SOLID", "transparent": true,
-             "shadowBake": {"bake": "SOLID_BAKE", "baked": "SOLID_BAKED"}}}})",
-         "/shaders/Solid/shadowBake: a transparent shader cannot bake its shadow"},
-        {"shaders/mesh.json",
-         R"({"default": "Solid", "shaders": {"Solid": {"define": "SOLID",
-             "shadowBake": {"bake": "SOLID_BAKE"}}}})",
-         "/shaders/Solid/shadowBake: a shadow bake is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Mesh.h"
-#include "platform/render/SettledDraws.h"
+#include "platform/render/ShadowCasters.h"
 
 namespace {
 
 // A room that stands still and a customer that moves every frame.
-class SettledDrawsTest : public ::testing::Test {
+class ShadowCastersTest : public ::testing::Test {
 protected:
     std::vector<engine::MeshDraw> Frame(float customerX) {
         engine::MeshDraw room{&roomSource, &mesh, engine::Mat4::Identity(), nullptr, {}, true, 0};
@@ -18,14 +18,14 @@ protected:
 
     engine::Mesh mesh = engine::shapes::Box();
     int roomSource = 0, customerSource = 0;
-    engine::SettledDraws casters;
+    engine::ShadowCasters casters;
     engine::Mat4 light = engine::Mat4::Identity();
 };
 
-TEST_F(SettledDrawsTest, WhatStandsStillSettlesAndIsDrawnOnce) {
+TEST_F(ShadowCastersTest, WhatStandsStillSettlesAndIsDrawnOnce) {
     int settledDraws = 0;
     std::vector<engine::MeshDraw> frame;
-    for (uint32_t i = 0; i <= engine::SettledDraws::kSettleFrames + 5; ++i) {
+    for (uint32_t i = 0; i <= engine::ShadowCasters::kSettleFrames + 5; ++i) {
         frame = Frame(static_cast<float>(i));
         casters.Update(frame, light);
         EXPECT_TRUE(casters.AnythingChanged());
@@ -44,9 +44,9 @@ TEST_F(SettledDrawsTest, WhatStandsStillSettlesAndIsDrawnOnce) {
     EXPECT_TRUE(casters.SettledChanged());
 }
 
-TEST_F(SettledDrawsTest, ASettledCasterThatMovesIsMovingAgain) {
+TEST_F(ShadowCastersTest, ASettledCasterThatMovesIsMovingAgain) {
     std::vector<engine::MeshDraw> frame = Frame(0);
-    for (uint32_t i = 0; i <= engine::SettledDraws::kSettleFrames; ++i)
+    for (uint32_t i = 0; i <= engine::ShadowCasters::kSettleFrames; ++i)
         casters.Update(frame, light);
     ASSERT_EQ(casters.Settled().size(), 2u);
     frame[0].world = engine::Mat4::Trs({0, 0, 1}, engine::Quat{0, 0, 0, 1}, {1, 1, 1});

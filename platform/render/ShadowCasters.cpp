@@ -1,4 +1,4 @@
-#include "platform/render/SettledDraws.h"
+#include "platform/render/ShadowCasters.h"
 
 #include <cstring>
 
@@ -13,10 +13,9 @@ void AddBits(std::vector<uint32_t>& key, const void* data, size_t bytes) {
     std::memcpy(&key[at], data, bytes);
 }
 
-void AddDraw(std::vector<uint32_t>& key, const MeshDraw& d, bool withWorld) {
+void AddCaster(std::vector<uint32_t>& key, const MeshDraw& d, bool withWorld) {
     AddBits(key, &d.source, sizeof d.source);
     AddBits(key, &d.mesh->id, sizeof d.mesh->id);
-    AddBits(key, &d.material, sizeof d.material);
     if (withWorld) AddBits(key, d.world.m, sizeof d.world.m);
 }
 
@@ -29,14 +28,14 @@ bool Changed(std::vector<uint32_t>& key, std::vector<uint32_t>& next) {
 
 }  // namespace
 
-void SettledDraws::Update(const std::vector<MeshDraw>& draws, const Mat4& projection) {
+void ShadowCasters::Update(const std::vector<MeshDraw>& casters, const Mat4& lightViewProjection) {
     ++m_update;
     m_settled.clear();
     m_moving.clear();
     std::vector<uint32_t> settledKey, movingKey;
-    AddBits(settledKey, projection.m, sizeof projection.m);
+    AddBits(settledKey, lightViewProjection.m, sizeof lightViewProjection.m);
     movingKey = settledKey;
-    for (const MeshDraw& d : draws) {
+    for (const MeshDraw& d : casters) {
         State& state = m_states[d.source];
         bool same = state.seen + 1 == m_update && state.mesh == d.mesh->id &&
                     std::memcmp(state.world.m, d.world.m, sizeof d.world.m) == 0;
@@ -46,7 +45,7 @@ void SettledDraws::Update(const std::vector<MeshDraw>& draws, const Mat4& projec
         state.seen = m_update;
         bool settled = state.stillFrames >= kSettleFrames;
         (settled ? m_settled : m_moving).push_back(&d);
-        AddDraw(settled ? settledKey : movingKey, d, !settled);
+        AddCaster(settled ? settledKey : movingKey, d, !settled);
     }
     std::erase_if(m_states, [this](const auto& entry) { return entry.second.seen != m_update; });
     m_settledChanged = Changed(m_settledKey, settledKey);

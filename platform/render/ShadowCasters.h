@@ -8,23 +8,19 @@
 
 namespace engine {
 
-// Sorts each frame's draws into settled ones (unchanged for a while: the room, the furniture,
-// a machine at rest) and moving ones (a walking character, a door swinging), so that what the
-// settled ones give is drawn once and kept: the shadow casters' depth from the light, the lit
-// receivers' shadow on the screen.
-class SettledDraws {
+// Sorts each frame's shadow casters into settled ones (unchanged for a while: the room, the
+// furniture, a machine at rest) and moving ones (a walking character, a door swinging), so that
+// the settled ones' depth is drawn once and kept while only the moving ones are drawn again.
+class ShadowCasters {
 public:
     static constexpr uint32_t kSettleFrames = 30;  // unchanged this long: settled
 
-    // The draws of this frame in their drawing order, seen through the projection (a change
-    // of it changes the settled ones' result too).
-    void Update(const std::vector<MeshDraw>& draws, const Mat4& projection);
+    void Update(const std::vector<MeshDraw>& casters, const Mat4& lightViewProjection);
 
-    // In the order of the draws given.
     const std::vector<const MeshDraw*>& Settled() const { return m_settled; }
     const std::vector<const MeshDraw*>& Moving() const { return m_moving; }
-    // Whether the settled draws or the projection changed since the last Update (what they
-    // give must be drawn again), and whether anything did.
+    // Whether the settled casters or the light changed since the last Update (their depth
+    // must be drawn again), and whether anything of the shadows did.
     bool SettledChanged() const { return m_settledChanged; }
     bool AnythingChanged() const { return m_settledChanged || m_movingChanged; }
 
