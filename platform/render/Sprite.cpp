@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -15,8 +16,12 @@ namespace {
 
 std::atomic<uint64_t> g_nextSpriteId{1};
 
-// Coverage of a pixel centre (in the sprite's own units) by a shape, 0..1.
-using Coverage = std::function<float(float x, float y)>;
+// A shape as painted: the coverage of a pixel centre (in the sprite's own units), 0..1, and
+// the box beyond which it is 0, so that painting a small shape visits only its own pixels.
+struct Coverage {
+    std::function<float(float x, float y)> at;
+    Vec2 lo, hi;
+};
 
 // A pixel of a sprite drawn `scale` times its size covers 1 / scale of its units: the edge
 // is smoothed over one pixel whatever the scale.
@@ -24,26 +29,41 @@ float EdgeCoverage(float signedDistance, float scale) {
     return std::clamp(0.5f - signedDistance * scale, 0.0f, 1.0f);
 }
 
+// The edge's smoothing reaches half a pixel beyond the shape; a whole pixel is kept.
+float SmoothingReach(float scale) {
+    return 1 / scale;
+}
+
 Coverage RoundedRect(float x, float y, float w, float h, float radius, float scale) {
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
-    return [=](float px, float py) {
-        float cx = x + w / 2, cy = y + h / 2;
-        float qx = std::abs(px - cx) - (w / 2 - radius), qy = std::abs(py - cy) - (h / 2 - radius);
-        float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-        float inside = std::min(std::max(qx, qy), 0.0f);
-        return EdgeCoverage(outside + inside - radius, scale);
-    };
+    const float reach = SmoothingReach(scale);
+    return {[=](float px, float py) {
+                float cx = x + w / 2, cy = y + h / 2;
+                float qx = std::abs(px - cx) - (w / 2 - radius),
+                      qy = std::abs(py - cy) - (h / 2 - radius);
+                float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+                float inside = std::min(std::max(qx, qy), 0.0f);
+                return EdgeCoverage(outside + inside - radius, scale);
+            },
+            {x - reach, y - reach},
+            {x + w + reach, y + h + reach}};
 }
 
 Coverage Circle(float cx, float cy, float r, float scale) {
-    return
-        [=](float px, float py) { return EdgeCoverage(std::hypot(px - cx, py - cy) - r, scale); };
+    const float extent = std::max(r, 0.0f) + SmoothingReach(scale);
+    return {
+        [=](float px, float py) { return EdgeCoverage(std::hypot(px - cx, py - cy) - r, scale); },
+        {cx - extent, cy - extent},
+        {cx + extent, cy + extent}};
 }
 
 Coverage Ring(float cx, float cy, float r, float width, float scale) {
-    return [=](float px, float py) {
-        return EdgeCoverage(std::abs(std::hypot(px - cx, py - cy) - r) - width / 2, scale);
-    };
+    const float extent = std::abs(r) + std::max(width / 2, 0.0f) + SmoothingReach(scale);
+    return {[=](float px, float py) {
+                return EdgeCoverage(std::abs(std::hypot(px - cx, py - cy) - r) - width / 2, scale);
+            },
+            {cx - extent, cy - extent},
+            {cx + extent, cy + extent}};
 }
 
 bool InsidePolygon(const std::vector<Vec2>& points, float x, float y) {
@@ -80,17 +100,18 @@ Coverage Polygon(std::vector<Vec2> points, float scale) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    return [points = std::move(points), step, reach, lo, hi](float px, float py) {
-        if (px < lo.x - reach || px > hi.x + reach || py < lo.y - reach || py > hi.y + reach)
-            return 0.0f;
-        if (!NearAnEdge(points, {px, py}, reach))
-            return InsidePolygon(points, px, py) ? 1.0f : 0.0f;
-        int hits = 0;
-        for (int sy = 0; sy < 4; ++sy)
-            for (int sx = 0; sx < 4; ++sx)
-                hits += InsidePolygon(points, px + step * (sx - 1.5f), py + step * (sy - 1.5f));
-        return hits / 16.0f;
-    };
+    return {[points = std::move(points), step, reach](float px, float py) {
+                if (!NearAnEdge(points, {px, py}, reach))
+                    return InsidePolygon(points, px, py) ? 1.0f : 0.0f;
+                int hits = 0;
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        hits +=
+                            InsidePolygon(points, px + step * (sx - 1.5f), py + step * (sy - 1.5f));
+                return hits / 16.0f;
+            },
+            {lo.x - reach, lo.y - reach},
+            {hi.x + reach, hi.y + reach}};
 }
 
 std::vector<float> ReadNumbers(const nlohmann::json& value, size_t count, LoadContext& ctx) {
@@ -149,6 +170,15 @@ void CheckKeys(const nlohmann::json& shape, LoadContext& ctx) {
             ctx.Fail("unknown key (known: rect, circle, ring, polygon, radius, width, fill)");
         }
     }
+}
+
+// The pixels [first, last) of a row of `count` whose centres can lie within lo..hi units.
+std::pair<int, int> PixelSpan(float lo, float hi, float scale, int count) {
+    const float end = static_cast<float>(count);
+    // max/min with the bound first: a NaN bound gives the whole row, as painting all did.
+    const float first = std::min(std::max(0.0f, std::floor(lo * scale - 0.5f)), end);
+    const float last = std::max(std::min(end, std::ceil(hi * scale + 0.5f)), 0.0f);
+    return {static_cast<int>(first), static_cast<int>(last)};
 }
 
 // Paints src over the pixel with straight alpha.
@@ -275,10 +305,12 @@ std::unique_ptr<Sprite> Sprite::LoadScaled(const nlohmann::json& json, LoadConte
             ScopedPath fillAt(ctx, "fill");
             FieldCodec<Rgba>::Read(shape["fill"], fill, ctx);
         }
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
+        const auto [x0, x1] = PixelSpan(coverage.lo.x, coverage.hi.x, scale, w);
+        const auto [y0, y1] = PixelSpan(coverage.lo.y, coverage.hi.y, scale, h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
                 Blend(&pixels[(static_cast<size_t>(y) * w + x) * 4], fill,
-                      coverage((x + 0.5f) / scale, (y + 0.5f) / scale));
+                      coverage.at((x + 0.5f) / scale, (y + 0.5f) / scale));
     }
     return std::make_unique<Sprite>(w, h, std::move(pixels), border * scale);
 }

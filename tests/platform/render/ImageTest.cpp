@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,6 +99,39 @@ TEST(SpriteTest, ScaledSpriteIsTheSamePictureAtMorePixels) {
     EXPECT_EQ(partial, 1);
     EXPECT_THROW(engine::Sprite::LoadScaled(json, ctx, 200), engine::LoadError);  // too large
     EXPECT_THROW(engine::Sprite::LoadScaled(json, ctx, 0), engine::LoadError);
+}
+
+// Round shapes are smoothed over one pixel of their signed distance, out to the last pixel
+// their rim reaches: each pixel here is computed again from the distance, at two scales,
+// for shapes that cover only a corner of the sprite.
+TEST(SpriteTest, RoundShapesAreSmoothedOverOnePixelOfTheirDistance) {
+    const auto json = nlohmann::json::parse(R"({"size": [40, 30], "shapes": [
+        {"circle": [7.3, 6.2, 3.4], "fill": "#ffffff"},
+        {"ring": [30, 8, 4.6], "width": 1.5, "fill": "#ffffff"},
+        {"rect": [4.5, 18.2, 11, 7.5], "radius": 2.5, "fill": "#ffffff"}]})");
+    auto distance = [](float x, float y) {
+        float circle = std::hypot(x - 7.3f, y - 6.2f) - 3.4f;
+        float ring = std::abs(std::hypot(x - 30, y - 8) - 4.6f) - 0.75f;
+        float qx = std::abs(x - 10) - 3, qy = std::abs(y - 21.95f) - 1.25f;
+        float rect = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                     std::min(std::max(qx, qy), 0.0f) - 2.5f;
+        return std::min({circle, ring, rect});  // the shapes do not overlap
+    };
+    for (float scale : {1.0f, 2.5f}) {
+        engine::LoadContext ctx("Round.json", nullptr);
+        auto sprite = engine::Sprite::LoadScaled(json, ctx, scale);
+        int wrong = 0, partial = 0;
+        for (int y = 0; y < sprite->Height(); ++y)
+            for (int x = 0; x < sprite->Width(); ++x) {
+                float d = distance((x + 0.5f) / scale, (y + 0.5f) / scale);
+                float expected = std::clamp(0.5f - d * scale, 0.0f, 1.0f);
+                float alpha = sprite->PixelAt(x, y).a;
+                wrong += std::abs(alpha - expected) > 0.01f ? 1 : 0;
+                partial += alpha > 0 && alpha < 1 ? 1 : 0;
+            }
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        EXPECT_GT(partial, 60) << "scale " << scale;
+    }
 }
 
 // A polygon's pixels are the share of 4 x 4 samples inside it, edges and all, whatever the
