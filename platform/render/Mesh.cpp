@@ -110,7 +110,6 @@ void Mesh::Append(const Mesh& other, const Mat4& transform, Rgba tint) {
         if (mirrored) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
     }
-    ComputeBounds();
 }
 
 void Mesh::ComputeBounds() {

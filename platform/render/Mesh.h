@@ -30,6 +30,8 @@ struct Mesh {
     std::vector<uint32_t> indices;
     Vec3 boundsMin, boundsMax;
 
+    // Adds the other mesh's triangles, placed and tinted; the bounds wait for ComputeBounds
+    // (once for a model of many parts, not once for each part).
     void Append(const Mesh& other, const Mat4& transform, Rgba tint);
     void ComputeBounds();
     Vec3 Center() const { return (boundsMin + boundsMax) * 0.5f; }
