@@ -290,6 +290,9 @@ bool CreateContext() {
     // The scene smooths its own edges in a target of its own; the page's buffer only receives
     // it (a multisampled one could not take the scaled-up scene).
     attributes.antialias = EM_FALSE;
+    // The renderer uses WebGL 2's core alone; asking the browser for each of its extensions
+    // holds the start back.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     return context > 0 &&
            emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
