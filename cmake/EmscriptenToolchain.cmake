@@ -54,6 +54,8 @@ file(WRITE ${BARTENDER_WEB_PACKAGES}/nlohmann_json/nlohmann_jsonConfigVersion.cm
 set(nlohmann_json_DIR ${BARTENDER_WEB_PACKAGES}/nlohmann_json CACHE PATH "" FORCE)
 
 # JSON loading reports errors by exception; coroutines come from <experimental/coroutine>.
+# Exceptions are WebAssembly's own: Emscripten's JavaScript emulation sends every call that
+# may throw through JavaScript, which slowed the whole start by about a third.
 set(CMAKE_C_FLAGS_INIT "-isystem ${BARTENDER_WEB_INCLUDE}")
-set(CMAKE_CXX_FLAGS_INIT "-isystem ${BARTENDER_WEB_INCLUDE} -fexceptions -Wno-deprecated-experimental-coroutine")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${BARTENDER_WEB_INCLUDE} -fwasm-exceptions -Wno-deprecated-experimental-coroutine")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
