@@ -242,9 +242,11 @@ async function Kept(on) {
   });
 }
 
-// Waits until the names of the caches pass the check.
+// Waits until the names of the caches pass the check. The browser looks for a new worker on
+// its own schedule: after an offline start, headless Chromium here waits a minute from the
+// reload before it does, whatever the page asks.
 async function WaitForCaches(on, check) {
-  for (let start = Date.now(); Date.now() - start < 60000;) {
+  for (let start = Date.now(); Date.now() - start < 120000;) {
     const now = await on.evaluate(() => caches.keys());
     if (check(now)) return;
     await new Promise((resolve) => setTimeout(resolve, 200));
