@@ -101,6 +101,23 @@ TEST(SpriteTest, ScaledSpriteIsTheSamePictureAtMorePixels) {
     EXPECT_THROW(engine::Sprite::LoadScaled(json, ctx, 0), engine::LoadError);
 }
 
+// Paints the sprite at the scale and compares each pixel's alpha with `expected(x, y, scale)`
+// (pixel indices): expects none wrong and more than `edges` partly covered.
+void ExpectAlphas(const nlohmann::json& json, float scale, int edges,
+                  const std::function<float(int, int, float)>& expected) {
+    engine::LoadContext ctx("Shapes.json", nullptr);
+    auto sprite = engine::Sprite::LoadScaled(json, ctx, scale);
+    int wrong = 0, partial = 0;
+    for (int y = 0; y < sprite->Height(); ++y)
+        for (int x = 0; x < sprite->Width(); ++x) {
+            float alpha = sprite->PixelAt(x, y).a;
+            wrong += std::abs(alpha - expected(x, y, scale)) > 0.01f ? 1 : 0;
+            partial += alpha > 0 && alpha < 1 ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+    EXPECT_GT(partial, edges) << "scale " << scale;
+}
+
 // Round shapes are smoothed over one pixel of their signed distance, out to the last pixel
 // their rim reaches: each pixel here is computed again from the distance, at two scales,
 // for shapes that cover only a corner of the sprite.
@@ -117,21 +134,10 @@ TEST(SpriteTest, RoundShapesAreSmoothedOverOnePixelOfTheirDistance) {
                      std::min(std::max(qx, qy), 0.0f) - 2.5f;
         return std::min({circle, ring, rect});  // the shapes do not overlap
     };
-    for (float scale : {1.0f, 2.5f}) {
-        engine::LoadContext ctx("Round.json", nullptr);
-        auto sprite = engine::Sprite::LoadScaled(json, ctx, scale);
-        int wrong = 0, partial = 0;
-        for (int y = 0; y < sprite->Height(); ++y)
-            for (int x = 0; x < sprite->Width(); ++x) {
-                float d = distance((x + 0.5f) / scale, (y + 0.5f) / scale);
-                float expected = std::clamp(0.5f - d * scale, 0.0f, 1.0f);
-                float alpha = sprite->PixelAt(x, y).a;
-                wrong += std::abs(alpha - expected) > 0.01f ? 1 : 0;
-                partial += alpha > 0 && alpha < 1 ? 1 : 0;
-            }
-        EXPECT_EQ(wrong, 0) << "scale " << scale;
-        EXPECT_GT(partial, 60) << "scale " << scale;
-    }
+    for (float scale : {1.0f, 2.5f})
+        ExpectAlphas(json, scale, 60, [&](int x, int y, float s) {
+            return std::clamp(0.5f - distance((x + 0.5f) / s, (y + 0.5f) / s) * s, 0.0f, 1.0f);
+        });
 }
 
 // A polygon's pixels are the share of 4 x 4 samples inside it, edges and all, whatever the
@@ -149,23 +155,14 @@ TEST(SpriteTest, PolygonPixelsAreTheShareOfTheirSamplesInside) {
                      side(1, 13, 6.3f, 7, x, y) > 0;
         return upper || lower;
     };
-    for (float scale : {1.0f, 2.5f}) {
-        engine::LoadContext ctx("Arrow.json", nullptr);
-        auto sprite = engine::Sprite::LoadScaled(json, ctx, scale);
-        int wrong = 0, partial = 0;
-        for (int y = 0; y < sprite->Height(); ++y)
-            for (int x = 0; x < sprite->Width(); ++x) {
-                int hits = 0;
-                for (int s = 0; s < 16; ++s)
-                    hits += inside((x + 0.5f + 0.25f * (s % 4 - 1.5f)) / scale,
-                                   (y + 0.5f + 0.25f * (s / 4 - 1.5f)) / scale);
-                float alpha = sprite->PixelAt(x, y).a;
-                wrong += std::abs(alpha - hits / 16.0f) > 0.01f ? 1 : 0;
-                partial += alpha > 0 && alpha < 1 ? 1 : 0;
-            }
-        EXPECT_EQ(wrong, 0) << "scale " << scale;
-        EXPECT_GT(partial, 20) << "scale " << scale;
-    }
+    for (float scale : {1.0f, 2.5f})
+        ExpectAlphas(json, scale, 20, [&](int x, int y, float s) {
+            int hits = 0;
+            for (int i = 0; i < 16; ++i)
+                hits += inside((x + 0.5f + 0.25f * (i % 4 - 1.5f)) / s,
+                               (y + 0.5f + 0.25f * (i / 4 - 1.5f)) / s);
+            return hits / 16.0f;
+        });
 }
 
 TEST(TextTest, DecodesUtf8AndReplacesMalformedBytes) {
