@@ -55,7 +55,7 @@ set(nlohmann_json_DIR ${BARTENDER_WEB_PACKAGES}/nlohmann_json CACHE PATH "" FORC
 
 # JSON loading reports errors by exception; coroutines come from <experimental/coroutine>.
 # Exceptions are WebAssembly's own: Emscripten's JavaScript emulation sends every call that
-# may throw through JavaScript, which slowed the whole start by about a third.
+# may throw through JavaScript, which slowed the whole start by about a quarter.
 set(CMAKE_C_FLAGS_INIT "-isystem ${BARTENDER_WEB_INCLUDE}")
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${BARTENDER_WEB_INCLUDE} -fwasm-exceptions -Wno-deprecated-experimental-coroutine")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
