@@ -16,6 +16,15 @@ bool IsNodeKey(std::string_view key) {
     return false;
 }
 
+// Reads the key's value into `value` when the description has it.
+template <class T>
+bool ReadIfGiven(const nlohmann::json& d, const char* key, T& value, LoadContext& ctx) {
+    if (!d.contains(key)) return false;
+    ScopedPath at(ctx, key);
+    FieldCodec<T>::Read(d[key], value, ctx);
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Node> NodeBuilder::BuildTemplate(const nlohmann::json& description) {
@@ -99,27 +108,16 @@ std::unique_ptr<Node> NodeBuilder::BuildInstance(const nlohmann::json& descripti
 }
 
 void NodeBuilder::ReadPlacement(Node& node, const nlohmann::json& d) {
-    if (d.contains("position")) {
-        ScopedPath at(m_ctx, "position");
-        FieldCodec<Vec3>::Read(d["position"], node.m_localPosition, m_ctx);
-    }
-    if (d.contains("rotation")) {
-        ScopedPath at(m_ctx, "rotation");
-        FieldCodec<Quat>::Read(d["rotation"], node.m_localRotation, m_ctx);
-    }
-    if (d.contains("scale")) {
-        ScopedPath at(m_ctx, "scale");
-        FieldCodec<Vec3>::Read(d["scale"], node.m_localScale, m_ctx);
-    }
-    if (d.contains("active")) {
-        ScopedPath at(m_ctx, "active");
-        FieldCodec<bool>::Read(d["active"], node.m_activeSelf, m_ctx);
-    }
-    if (d.contains("layer")) {
-        ScopedPath at(m_ctx, "layer");
-        int32_t layer = 0;
-        FieldCodec<int32_t>::Read(d["layer"], layer, m_ctx);
-        if (layer < 0 || layer > 31) m_ctx.Fail("layers are 0 to 31");
+    ReadIfGiven(d, "position", node.m_localPosition, m_ctx);
+    ReadIfGiven(d, "rotation", node.m_localRotation, m_ctx);
+    ReadIfGiven(d, "scale", node.m_localScale, m_ctx);
+    ReadIfGiven(d, "active", node.m_activeSelf, m_ctx);
+    int32_t layer = node.m_layer;
+    if (ReadIfGiven(d, "layer", layer, m_ctx)) {
+        if (layer < 0 || layer > 31) {
+            ScopedPath at(m_ctx, "layer");
+            m_ctx.Fail("layers are 0 to 31");
+        }
         node.m_layer = layer;
     }
 }
