@@ -55,6 +55,10 @@ Box FrustumBounds(const CameraView& camera, float farDepth, const Mat4& lightVie
     return box;
 }
 
+Mat4 LightView(Vec3 direction) {
+    return Inverse(Mat4::Trs({0, 0, 0}, Quat::LookRotation(direction), {1, 1, 1}));
+}
+
 }  // namespace
 
 bool BoxMayShow(const MeshDraw& draw, const Mat4& viewProjection) {
@@ -74,9 +78,13 @@ bool BoxMayShow(const MeshDraw& draw, const Mat4& viewProjection) {
     return std::none_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
 }
 
-std::optional<Mat4> FitShadowMap(const FrameList& frame) {
+Mat4 ShadowRegion::Matrix() const {
+    return Mat4::Orthographic(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * LightView(direction);
+}
+
+std::optional<ShadowRegion> FitShadowRegion(const FrameList& frame) {
     const Vec3 direction = Normalized(frame.light.keyDirection);
-    const Mat4 lightView = Inverse(Mat4::Trs({0, 0, 0}, Quat::LookRotation(direction), {1, 1, 1}));
+    const Mat4 lightView = LightView(direction);
     Box seen;
     float farDepth = -std::numeric_limits<float>::infinity();
     for (const auto* draws : {&frame.opaque, &frame.transparent})
@@ -107,10 +115,15 @@ std::optional<Mat4> FitShadowMap(const FrameList& frame) {
     const float across = std::max(region.hi.x - region.lo.x, region.hi.y - region.lo.y);
     const float margin = std::max(across * 0.01f, 0.01f);
     const float depthMargin = std::max((region.hi.z - nearest) * 0.01f, 0.01f);
-    return Mat4::Orthographic(region.lo.x - margin, region.hi.x + margin, region.lo.y - margin,
-                              region.hi.y + margin, nearest - depthMargin,
-                              region.hi.z + depthMargin) *
-           lightView;
+    return ShadowRegion{direction,
+                        {region.lo.x - margin, region.lo.y - margin, nearest - depthMargin},
+                        {region.hi.x + margin, region.hi.y + margin, region.hi.z + depthMargin}};
+}
+
+std::optional<Mat4> FitShadowMap(const FrameList& frame) {
+    std::optional<ShadowRegion> region = FitShadowRegion(frame);
+    if (!region) return std::nullopt;
+    return region->Matrix();
 }
 
 }  // namespace engine

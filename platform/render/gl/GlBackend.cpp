@@ -20,6 +20,7 @@
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowCasters.h"
 #include "platform/render/ShadowFit.h"
+#include "platform/render/SteadyShadowFit.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/UiDrawList.h"
 
@@ -361,6 +362,7 @@ struct GlBackend::Impl {
     GLuint DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
     void DrawCasters(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection);
     ShadowCasters shadowCasters;
+    SteadyShadowFit shadowFit;
     void DrawMeshes(const FrameList& frame, const std::vector<MeshDraw>& draws, bool shadows,
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
@@ -681,13 +683,13 @@ void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// Renders the shadow casters' depth from the key light, fitted around what the camera sees,
-// and gives the map to sample (0: no shadows). The settled casters' depth is drawn once into
+// Renders the shadow casters' depth from the key light, fitted around what the camera sees
+// (a fit kept while that stays inside it), and gives the map to sample (0: no shadows). The settled casters' depth is drawn once into
 // its own map and kept; while only a few things move, each frame copies it and draws just
 // those on top. While nothing moves, the last map serves again.
 GLuint GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
     if (!f.light.shadows || f.shadowCasters.empty()) return 0;
-    std::optional<Mat4> fitted = FitShadowMap(f);
+    std::optional<Mat4> fitted = shadowFit.Fit(f);
     if (!fitted) return 0;
     lightViewProjection = *fitted;
     shadowCasters.Update(f.shadowCasters, lightViewProjection);

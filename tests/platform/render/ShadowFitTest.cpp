@@ -5,6 +5,7 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/ShadowFit.h"
+#include "platform/render/SteadyShadowFit.h"
 
 namespace {
 
@@ -96,6 +97,68 @@ TEST_F(ShadowFitTest, ClipsASeenFloorToTheViewAndGivesNothingWithoutAView) {
     EXPECT_TRUE(Inside(*withFloor, {0, -1, 4}, 1));
     Vec3 behind = withFloor->ProjectPoint({0, -10.5f, -40});
     EXPECT_TRUE(std::abs(behind.x) > 1 || std::abs(behind.y) > 1) << behind.x << " " << behind.y;
+}
+
+// A box walking to the right across a still one, a frame at a time.
+class SteadyShadowFitTest : public ShadowFitTest {
+protected:
+    SteadyShadowFitTest() {
+        AddSeen({0, -1, 4}, 1);
+        AddSeen(walker, 0.5f);
+    }
+    void Step(Vec3 by) {
+        walker = walker + by;
+        frame.opaque[1].world = frame.shadowCasters[1].world = Draw(walker, 0.5f).world;
+    }
+
+    engine::SteadyShadowFit fit;
+    Vec3 walker{1, -1, 4};
+};
+
+TEST_F(SteadyShadowFitTest, AMovingCasterKeepsTheMapUntilItLeavesTheSlack) {
+    auto first = fit.Fit(frame);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, *engine::FitShadowMap(frame));  // from the start: tight
+    int refits = 0;
+    Mat4 last = *first;
+    for (int i = 0; i < 10; ++i) {
+        Step({0.01f, 0, 0});
+        Mat4 now = *fit.Fit(frame);
+        refits += !(now == last);
+        last = now;
+        EXPECT_TRUE(Inside(now, walker, 0.5f)) << i;
+        EXPECT_TRUE(Inside(now, {0, -1, 4}, 1)) << i;
+    }
+    // The tight fit changed every frame; the kept one once, taking slack for the rest.
+    EXPECT_EQ(refits, 1);
+}
+
+TEST_F(SteadyShadowFitTest, AViewAtRestIsFittedTightAgain) {
+    fit.Fit(frame);
+    Step({0.05f, 0, 0});
+    Mat4 moved = *fit.Fit(frame);
+    ASSERT_FALSE(moved == *engine::FitShadowMap(frame));  // with slack
+    for (int i = 0; i < engine::SteadyShadowFit::kRestFrames; ++i)
+        fit.Fit(frame);
+    EXPECT_EQ(*fit.Fit(frame), *engine::FitShadowMap(frame));
+}
+
+TEST_F(SteadyShadowFitTest, AMuchSmallerViewOrATurnedLightRefitsAtOnce) {
+    fit.Fit(frame);
+    Step({3, 0, 0});
+    fit.Fit(frame);  // kept wide, with slack
+    Step({-3, 0, 0});
+    auto back = fit.Fit(frame);
+    // Back where it started: the region it needs is far narrower than the kept one.
+    Vec3 a = back->ProjectPoint({-0.5f, -1, 4}), b = back->ProjectPoint({0.5f, -1, 4});
+    EXPECT_GT(engine::Length(b - a), 0.3f);
+    // A light turned the other way sees the boxes from elsewhere: a kept region is no use.
+    frame.light.keyDirection = engine::Normalized(Vec3{-0.6f, -1, -0.4f});
+    auto turned = fit.Fit(frame);
+    EXPECT_TRUE(Inside(*turned, walker, 0.5f));
+    EXPECT_TRUE(Inside(*turned, {0, -1, 4}, 1));
+    frame.opaque.clear();
+    EXPECT_FALSE(fit.Fit(frame));
 }
 
 }  // namespace
