@@ -285,7 +285,9 @@ bool CreateContext() {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    attributes.depth = EM_TRUE;
+    // The scene is drawn in a target of its own and copied in: a depth buffer the size of the
+    // page's would only be cleared each frame.
+    attributes.depth = EM_FALSE;
     attributes.alpha = EM_FALSE;
     // The scene smooths its own edges in a target of its own; the page's buffer only receives
     // it (a multisampled one could not take the scaled-up scene).

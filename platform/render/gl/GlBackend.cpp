@@ -20,8 +20,8 @@
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowCasters.h"
 #include "platform/render/ShadowFit.h"
-#include "platform/render/SteadyShadowFit.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/SteadyShadowFit.h"
 #include "platform/render/UiDrawList.h"
 
 namespace engine {
@@ -42,6 +42,14 @@ bool SoftwareRasteriser() {
     for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
         if (renderer.find(software) != std::string::npos) return true;
     return false;
+}
+
+// Whether the screen's own framebuffer has depth; a browser page's need not.
+bool ScreenHasDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits > 0;
 }
 
 GLuint Compile(GLenum type, const std::string& source) {
@@ -328,6 +336,7 @@ struct GlBackend::Impl {
     std::unordered_map<uint64_t, GpuTexture> fonts;
     uint64_t frame = 0;
     bool software = false;
+    bool screenDepth = true;  // whether the screen has a depth buffer to draw the scene in
     size_t unflushedTriangles = 0;
     GLsync kicked = nullptr;  // passed when the rasteriser has done the last work handed over
     int screenWidth = 0, screenHeight = 0;  // of the last frame drawn onto the screen
@@ -684,9 +693,9 @@ void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
 }
 
 // Renders the shadow casters' depth from the key light, fitted around what the camera sees
-// (a fit kept while that stays inside it), and gives the map to sample (0: no shadows). The settled casters' depth is drawn once into
-// its own map and kept; while only a few things move, each frame copies it and draws just
-// those on top. While nothing moves, the last map serves again.
+// (a fit kept while that stays inside it), and gives the map to sample (0: no shadows). The settled
+// casters' depth is drawn once into its own map and kept; while only a few things move, each frame
+// copies it and draws just those on top. While nothing moves, the last map serves again.
 GLuint GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
     if (!f.light.shadows || f.shadowCasters.empty()) return 0;
     std::optional<Mat4> fitted = shadowFit.Fit(f);
@@ -855,6 +864,7 @@ GlBackend::GlBackend(const std::filesystem::path& shaderFolder, Antialiasing ant
     m_impl->CreateTargets();
     m_impl->CreateDynamicBuffers();
     m_impl->software = SoftwareRasteriser();
+    m_impl->screenDepth = ScreenHasDepth();
     m_impl->FindSamples(antialiasing);
 }
 
@@ -913,8 +923,9 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     const int sceneWidth = f.sceneWidth > 0 ? std::min(f.sceneWidth, f.width) : f.width;
     const int sceneHeight = f.sceneHeight > 0 ? std::min(f.sceneHeight, f.height) : f.height;
     const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
+    const bool apart = scaled || (!image && !m.screenDepth);
     GLuint sceneFbo = m.MultisampledTarget(sceneWidth, sceneHeight);
-    if (!sceneFbo) sceneFbo = scaled ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo;
+    if (!sceneFbo) sceneFbo = apart ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sceneWidth, sceneHeight);
     glDepthMask(GL_TRUE);
