@@ -1,7 +1,9 @@
-// One triangle over the whole target, from the vertex number alone (no buffers).
+// The scene's image over the parts of the screen the interface leaves uncovered; positions
+// in screen pixels.
+layout(location = 0) in vec2 a_position;
+uniform vec2 u_screen;
 out vec2 v_uv;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    v_uv = a_position / u_screen;
+    gl_Position = vec4(v_uv * 2.0 - 1.0, 0.0, 1.0);
 }

@@ -24,6 +24,36 @@ void UiDrawList::AddOpaque(Vec2 min, Vec2 max, Rgba color) {
     if (hi.x > lo.x && hi.y > lo.y) m_opaque.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
 }
 
+void UiDrawList::Uncovered(float width, float height, float inset, std::vector<Rect>& out) const {
+    struct Cover {
+        float x0, y0, x1, y1;
+    };
+    out.clear();
+    std::vector<Cover> covers;
+    std::vector<float> ys{0, height};
+    for (const Rect& r : m_opaque) {
+        Cover c{std::max(r.x + inset, 0.0f), std::max(r.y + inset, 0.0f),
+                std::min(r.x + r.width - inset, width), std::min(r.y + r.height - inset, height)};
+        if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
+        covers.push_back(c);
+        ys.insert(ys.end(), {c.y0, c.y1});
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(covers.begin(), covers.end(),
+              [](const Cover& a, const Cover& b) { return a.x0 < b.x0; });
+    for (size_t band = 0; band + 1 < ys.size(); ++band) {
+        const float lo = ys[band], hi = ys[band + 1];
+        float x = 0;  // what lies left of it is accounted for
+        for (const Cover& c : covers) {
+            if (c.y0 > lo || c.y1 < hi) continue;  // not across the whole band
+            if (c.x0 > x) out.push_back({x, lo, c.x0 - x, hi - lo});
+            x = std::max(x, c.x1);
+        }
+        if (x < width) out.push_back({x, lo, width - x, hi - lo});
+    }
+}
+
 void UiDrawList::Use(const Sprite* sprite, const Font* font) {
     if (!m_batches.empty() && m_batches.back().sprite == sprite && m_batches.back().font == font)
         return;

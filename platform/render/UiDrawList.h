@@ -62,6 +62,10 @@ public:
     // Screen rectangles the interface covers with opaque colour (plain rectangles, the
     // middles of sliced sprites), so the scene below them need not be shaded.
     const std::vector<Rect>& OpaqueRects() const { return m_opaque; }
+    // The parts of a width x height screen that no opaque rectangle shrunk by `inset` on each
+    // side covers, as rectangles in bands from the bottom up: what lies below the interface
+    // and still shows.
+    void Uncovered(float width, float height, float inset, std::vector<Rect>& out) const;
 
     // The same picture in fewer batches: a batch moves back to join an earlier one with the
     // same texture when nothing drawn in between overlaps it (widgets side by side that take

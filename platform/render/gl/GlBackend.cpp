@@ -318,7 +318,7 @@ struct GlBackend::Impl {
     GLuint particleProgram = 0;
     GLint particleViewProjection = -1;
     GLuint presentProgram = 0;
-    GLuint presentVao = 0;
+    GLint presentScreen = -1;
     struct UiProgram {
         GLuint id = 0;
         GLint screen = -1, uvScale = -1;
@@ -351,7 +351,10 @@ struct GlBackend::Impl {
     GLuint MultisampledTarget(int width, int height);
     void FindSamples(Antialiasing antialiasing);
     void Present(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
-                 int width, int height);
+                 const FrameList& frame);
+    void DrawUncovered(const FrameList& frame);
+    std::vector<Rect> uncovered;
+    std::vector<UiVertex> presentVertices;
     void CreatePrograms(const std::filesystem::path& folder);
     std::unique_ptr<ProgramBatch> building;      // until the first frame needs the programs
     std::unique_ptr<ShaderLibrary> meshShaders;  // their declarations, until then too
@@ -415,6 +418,7 @@ void GlBackend::Impl::ProgramsReady() {
     particleViewProjection = glGetUniformLocation(particleProgram, "u_viewProjection");
     glUseProgram(presentProgram);
     glUniform1i(glGetUniformLocation(presentProgram, "u_scene"), 0);
+    presentScreen = glGetUniformLocation(presentProgram, "u_screen");
     for (UiProgram* ui : {&uiSprite, &uiFont, &uiPlain}) {
         ui->screen = glGetUniformLocation(ui->id, "u_screen");
         ui->uvScale = glGetUniformLocation(ui->id, "u_uvScale");
@@ -456,18 +460,18 @@ void GlBackend::Impl::FindSamples(Antialiasing antialiasing) {
 // The scene, drawn into `source`, onto the frame's target. A multisampled scene is resolved
 // at its own size first (one blit cannot resolve and scale), into the target itself when that
 // is an image of the same size; the scene's image is then drawn over the target, scaled up
-// by a triangle (a software rasteriser's scaling blit costs many times as much); the
+// by triangles (a software rasteriser's scaling blit costs many times as much); the
 // interface is drawn after, at full size.
 void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sceneWidth,
-                              int sceneHeight, int width, int height) {
-    const bool scaled = sceneWidth < width || sceneHeight < height;
+                              int sceneHeight, const FrameList& f) {
+    const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
     if (multisampled && source == multisampled->fbo) {
         GLuint resolved = toImage && !scaled ? target : SceneTarget(sceneWidth, sceneHeight);
         Resolve(source, resolved, sceneWidth, sceneHeight);
         source = resolved;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, f.width, f.height);
     if (source == target) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -475,9 +479,33 @@ void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sc
     glUseProgram(presentProgram);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneImage->texture);
-    glBindVertexArray(presentVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawUncovered(f);
     glEnable(GL_BLEND);
+}
+
+// What the interface's opaque rectangles cover is not copied: on a phone's screen that is
+// a good share of the pixels. Each rectangle keeps a pixel of its edge to the scene, which
+// the interface draws over anyway.
+void GlBackend::Impl::DrawUncovered(const FrameList& f) {
+    const auto width = static_cast<float>(f.width), height = static_cast<float>(f.height);
+    if (f.ui)
+        f.ui->Uncovered(width, height, 1, uncovered);
+    else
+        uncovered.assign(1, Rect{0, 0, width, height});
+    presentVertices.clear();
+    for (const Rect& r : uncovered) {
+        const Vec2 lo = r.Min(), hi = r.Max();
+        const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            presentVertices.push_back({corners[i], {0, 0}, {1, 1, 1, 1}});
+    }
+    glUniform2f(presentScreen, width, height);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(presentVertices.size() * sizeof(UiVertex)),
+                 presentVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(presentVertices.size()));
 }
 
 void GlBackend::Impl::CreateTargets() {
@@ -530,7 +558,6 @@ void GlBackend::Impl::CreateDynamicBuffers() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, edge)));
 
-    glGenVertexArrays(1, &presentVao);  // no attributes: the vertex number places it
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleVbo);
     glBindVertexArray(particleVao);
@@ -895,7 +922,6 @@ GlBackend::~GlBackend() {
     glDeleteTextures(1, &m.dummyShadow);
     glDeleteVertexArrays(1, &m.uiVao);
     glDeleteVertexArrays(1, &m.particleVao);
-    glDeleteVertexArrays(1, &m.presentVao);
     for (GLuint buffer : {m.uiVbo, m.uiIbo, m.particleVbo})
         glDeleteBuffers(1, &buffer);
 }
@@ -953,7 +979,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glDepthMask(GL_FALSE);
     m.DrawMeshes(f, f.transparent, shadows, lightViewProjection);
     m.DrawParticles(f);
-    m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f.width, f.height);
+    m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f);
     m.DrawUi(f);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -200,6 +201,35 @@ TEST_P(GlSceneTest, OpaqueInterfaceHidesTheSceneBelowItAndNothingBeside) {
             ASSERT_EQ(pixels[(row + edge) * 4 + c], before[(row + edge) * 4 + c]) << y;
         ASSERT_EQ(At({edge - 1.0f, static_cast<float>(y)}), (engine::Rgba{0, 1, 0, 1})) << y;
     }
+}
+
+// Scaled up under a budget, the scene is copied to the screen around an opaque rectangle in
+// the middle of it but not below it: every pixel outside it is what it was without it, even
+// where the frame before covered all of the screen.
+TEST_P(GlSceneTest, UnderABudgetTheSceneAroundAnOpaqueRectangleIsCopiedWhole) {
+    renderer->Resolution().SetBudget(kWidth * kHeight / 4);
+    engine->RunFrame(1.0f / 60);
+    const std::vector<uint8_t> before = renderer->ReadScreenPixels();
+    engine::Rect cover{0, 0, kWidth, kHeight};
+    renderer->AddUiPainter([&cover](engine::UiDrawList& list, int, int) {
+        list.AddRect(cover, {0, 1, 0, 1});
+    });
+    engine->RunFrame(1.0f / 60);
+    cover = {100, 200, 120, 200};
+    engine->RunFrame(1.0f / 60);
+    pixels = renderer->ReadScreenPixels();
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const engine::Vec2 centre{x + 0.5f, y + 0.5f};
+            const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+            if (cover.Contains(centre))
+                ASSERT_EQ(At({static_cast<float>(x), static_cast<float>(y)}),
+                          (engine::Rgba{0, 1, 0, 1}));
+            else
+                differ += std::memcmp(&pixels[i], &before[i], 4) != 0;
+        }
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_P(GlSceneTest, OffscreenImageReadsBackAtItsSize) {

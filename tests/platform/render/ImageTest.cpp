@@ -423,6 +423,25 @@ TEST(UiDrawListTest, OpaqueRectsAreWhatTheInterfaceHidesWhole) {
     }
 }
 
+// The screen less what opaque rectangles cover, in bands from the bottom up: here the cross
+// of a sliced panel's two opaque bands in the bottom-left of a wider screen.
+TEST(UiDrawListTest, UncoveredIsTheScreenLessTheOpaqueRectangles) {
+    engine::UiDrawList list;
+    list.AddRect({0, 4, 100, 42}, {0, 0, 0, 1});
+    list.AddRect({4, 0, 92, 50}, {0, 0, 0, 1});
+    list.AddRect({110, -20, 30, 10}, {0, 0, 0, 1});  // off the screen
+    std::vector<engine::Rect> out;
+    list.Uncovered(120, 60, 0, out);
+    const std::vector<engine::Rect> expected{{0, 0, 4, 4},  {96, 0, 24, 4},  {100, 4, 20, 42},
+                                             {0, 46, 4, 4}, {96, 46, 24, 4}, {0, 50, 120, 10}};
+    EXPECT_EQ(out, expected);
+    list.Uncovered(120, 60, 1, out);  // each rectangle gives a pixel of its edge back
+    float area = 0;
+    for (const engine::Rect& r : out)
+        area += r.width * r.height;
+    EXPECT_FLOAT_EQ(area, 120 * 60 - (98 * 40 + 90 * 48 - 90 * 40));
+}
+
 // Widgets side by side taking turns between two textures draw as two batches; one that
 // overlaps a widget of the other texture drawn before it keeps its place above it.
 TEST(UiDrawListTest, GroupsBatchesByTextureWithoutChangingWhatIsOnTop) {
