@@ -302,6 +302,13 @@ std::vector<uint8_t> Premultiplied(const std::vector<uint8_t>& rgba) {
     return out;
 }
 
+// Two triangles over the rectangle from lo to hi, as the interface's vertices.
+void AppendRect(std::vector<UiVertex>& out, Vec2 lo, Vec2 hi) {
+    const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        out.push_back({corners[i], {0, 0}, {1, 1, 1, 1}});
+}
+
 struct ParticleVertex {
     Vec3 position;
     Vec4 corner;
@@ -354,7 +361,8 @@ struct GlBackend::Impl {
                  const FrameList& frame);
     void DrawUncovered(const FrameList& frame);
     std::vector<Rect> uncovered;
-    std::vector<UiVertex> presentVertices;
+    std::vector<UiVertex> rectVertices;  // of the scene's copy or of the opaque interface
+    void DrawRects();
     void CreatePrograms(const std::filesystem::path& folder);
     std::unique_ptr<ProgramBatch> building;      // until the first frame needs the programs
     std::unique_ptr<ShaderLibrary> meshShaders;  // their declarations, until then too
@@ -380,7 +388,6 @@ struct GlBackend::Impl {
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
     void MaskOpaqueUi(const FrameList& frame, int sceneWidth);
-    std::vector<UiVertex> maskVertices;
 };
 
 // Hands the shaders over to compile; the first frame waits for them (ProgramsReady), so
@@ -492,20 +499,21 @@ void GlBackend::Impl::DrawUncovered(const FrameList& f) {
         f.ui->Uncovered(width, height, 1, uncovered);
     else
         uncovered.assign(1, Rect{0, 0, width, height});
-    presentVertices.clear();
-    for (const Rect& r : uncovered) {
-        const Vec2 lo = r.Min(), hi = r.Max();
-        const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-        for (int i : {0, 1, 2, 0, 2, 3})
-            presentVertices.push_back({corners[i], {0, 0}, {1, 1, 1, 1}});
-    }
+    rectVertices.clear();
+    for (const Rect& r : uncovered)
+        AppendRect(rectVertices, r.Min(), r.Max());
     glUniform2f(presentScreen, width, height);
+    DrawRects();
+}
+
+// The rectangles' vertices, handed to the interface's buffer and drawn with the program and
+// state in use.
+void GlBackend::Impl::DrawRects() {
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(presentVertices.size() * sizeof(UiVertex)),
-                 presentVertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(presentVertices.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rectVertices.size() * sizeof(UiVertex)),
+                 rectVertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(rectVertices.size()));
 }
 
 void GlBackend::Impl::CreateTargets() {
@@ -818,29 +826,22 @@ void GlBackend::Impl::MaskOpaqueUi(const FrameList& f, int sceneWidth) {
     if (!f.ui || f.ui->OpaqueRects().empty()) return;
     const float margin =
         std::ceil(static_cast<float>(f.width) / static_cast<float>(sceneWidth)) + 1;
-    maskVertices.clear();
+    rectVertices.clear();
     for (const Rect& r : f.ui->OpaqueRects()) {
         Vec2 lo{r.x + margin, r.y + margin};
         Vec2 hi{r.x + r.width - margin, r.y + r.height - margin};
-        if (hi.x <= lo.x || hi.y <= lo.y) continue;
-        const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-        for (int i : {0, 1, 2, 0, 2, 3})
-            maskVertices.push_back({corners[i], {0, 0}, {1, 1, 1, 1}});
+        if (hi.x > lo.x && hi.y > lo.y) AppendRect(rectVertices, lo, hi);
     }
-    if (maskVertices.empty()) return;
+    if (rectVertices.empty()) return;
     glUseProgram(uiPlain.id);
     glUniform2f(uiPlain.screen, static_cast<float>(f.width), static_cast<float>(f.height));
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maskVertices.size() * sizeof(UiVertex)),
-                 maskVertices.data(), GL_STREAM_DRAW);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_ALWAYS);
     glDepthRangef(0, 0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(maskVertices.size()));
+    DrawRects();
     glDepthRangef(0, 1);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
