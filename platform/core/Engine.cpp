@@ -10,16 +10,19 @@ namespace engine {
 Engine::Engine(EngineOptions options)
     : m_options(std::move(options)), m_assets(m_options.assetRoot) {
     // Validate each template as it loads by building a detached trial copy: no lifecycle runs.
+    // The copy is kept for the template's first clone.
     m_assets.SetTemplateCheck([this](const nlohmann::json& node, LoadContext& ctx) {
         LoadContext trial(ctx.File(), &ctx.GetAssets());
         NodeBuilder builder(*this, trial);
         std::unique_ptr<Node> copy = builder.BuildTemplate(node);
         trial.RunFixups();
+        m_checkedCopies[ctx.File()] = std::move(copy);
     });
 }
 
 Engine::~Engine() {
     UnloadScene();
+    m_checkedCopies.clear();
     // Services go in reverse order of creation; nodes are gone by now.
     while (!m_services.empty())
         m_services.pop_back();
@@ -54,11 +57,27 @@ void Engine::AdoptRoot(std::unique_ptr<Node> node) {
     raw->UpdateHierarchyActivity(true);
 }
 
+std::unique_ptr<Node> Engine::TakeCheckedCopy(const Template& source) {
+    auto it = m_checkedCopies.find(source.File());
+    if (it == m_checkedCopies.end() || m_assets.PathOf(&source).empty()) return nullptr;
+    std::unique_ptr<Node> copy = std::move(it->second);
+    m_checkedCopies.erase(it);
+    // A check may have asked for world matrices; the copy's are the template's own.
+    copy->m_worldDirty = false;
+    copy->InvalidateWorld();
+    return copy;
+}
+
 Node* Engine::Instantiate(const Template& source, Node* parent) {
-    LoadContext ctx(source.File(), &m_assets);
-    NodeBuilder builder(*this, ctx);
-    std::unique_ptr<Node> root = builder.BuildTemplate(source.NodeDescription());
-    ctx.RunFixups();
+    // The checked copy was built just as this clone would be: same file, same description,
+    // paths resolved below its own root.
+    std::unique_ptr<Node> root = TakeCheckedCopy(source);
+    if (!root) {
+        LoadContext ctx(source.File(), &m_assets);
+        NodeBuilder builder(*this, ctx);
+        root = builder.BuildTemplate(source.NodeDescription());
+        ctx.RunFixups();
+    }
     Node* raw = root.get();
     if (!parent) {
         AdoptRoot(std::move(root));

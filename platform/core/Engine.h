@@ -63,6 +63,10 @@ public:
     // Clones a template; without a parent it becomes a root node. The template's placement
     // becomes the clone's local values.
     Node* Instantiate(const Template& source, Node* parent = nullptr);
+    // The copy of a template that checking it built when it loaded, once: the first clone of
+    // the template as it stands takes it instead of building the same tree again. Nothing
+    // for a template of another asset store or one already taken.
+    std::unique_ptr<Node> TakeCheckedCopy(const Template& source);
     // Destroyed at the end of the frame.
     void Destroy(Node* node);
     const std::vector<std::unique_ptr<Node>>& Roots() const { return m_roots; }
@@ -110,6 +114,7 @@ private:
     EngineOptions m_options;
     FrameClock m_clock;
     Assets m_assets;
+    std::map<std::string, std::unique_ptr<Node>, std::less<>> m_checkedCopies;  // by file
     SequenceScheduler m_sequences;
     std::vector<std::unique_ptr<Node>> m_roots;
     std::vector<Node*> m_pendingDestroy;

@@ -16,6 +16,13 @@ bool IsNodeKey(std::string_view key) {
     return false;
 }
 
+bool IsInstanceKey(std::string_view key) {
+    for (const char* k :
+         {"template", "set", "name", "position", "rotation", "scale", "active", "layer"})
+        if (key == k) return true;
+    return false;
+}
+
 // Reads the key's value into `value` when the description has it.
 template <class T>
 bool ReadIfGiven(const nlohmann::json& d, const char* key, T& value, LoadContext& ctx) {
@@ -89,22 +96,38 @@ std::unique_ptr<Node> NodeBuilder::BuildInstance(const nlohmann::json& descripti
         if (!m_ctx.GetAssets().Exists(path)) m_ctx.Fail("no template '" + path + "'");
     }
     const Template* source = m_ctx.GetAssets().Load<Template>(path);
-    nlohmann::json expanded = source->NodeDescription();
-    for (const auto& [key, value] : description.items()) {
-        if (key == "template" || key == "set") continue;
-        ScopedPath at(m_ctx, std::string_view(key));
-        if (key != "name" && key != "position" && key != "rotation" && key != "scale" &&
-            key != "active" && key != "layer")
+    for (const auto& [key, value] : description.items())
+        if (!IsInstanceKey(key)) {
+            ScopedPath at(m_ctx, std::string_view(key));
             m_ctx.Fail(
                 "a template instance only sets name, position, rotation, scale, active, layer and "
                 "set");
-        expanded[key] = value;
-    }
+        }
+    if (std::unique_ptr<Node> copy = TakeCheckedCopy(*source, description)) return copy;
+    nlohmann::json expanded = source->NodeDescription();
+    for (const auto& [key, value] : description.items())
+        if (key != "template" && key != "set") expanded[key] = value;
     if (description.contains("set")) {
         ScopedPath at(m_ctx, "set");
         ApplyOverrides(expanded, description["set"], m_ctx);
     }
     return BuildTemplate(expanded);
+}
+
+// An instance that changes nothing inside the template is the tree its check built: paths in
+// it resolved below its root either way. Only the instance's own placement is read onto it
+// (not where params could stand in for it).
+std::unique_ptr<Node> NodeBuilder::TakeCheckedCopy(const Template& source,
+                                                   const nlohmann::json& description) {
+    if (description.contains("set") || source.NodeDescription().contains("params")) return nullptr;
+    std::unique_ptr<Node> copy = m_engine.TakeCheckedCopy(source);
+    if (!copy) return nullptr;
+    if (description.contains("name")) {
+        ScopedPath at(m_ctx, "name");
+        FieldCodec<std::string>::Read(description["name"], copy->m_name, m_ctx);
+    }
+    ReadPlacement(*copy, description);
+    return copy;
 }
 
 void NodeBuilder::ReadPlacement(Node& node, const nlohmann::json& d) {

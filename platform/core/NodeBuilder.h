@@ -11,6 +11,7 @@ namespace engine {
 
 class Engine;
 class Node;
+class Template;
 
 // Builds detached node trees from authored node descriptions:
 //   {"name", "position": [x,y,z], "rotation": [Euler x,y,z], "scale", "active", "layer",
@@ -31,6 +32,8 @@ public:
 private:
     std::unique_ptr<Node> BuildNode(const nlohmann::json& description);
     std::unique_ptr<Node> BuildInstance(const nlohmann::json& description);
+    std::unique_ptr<Node> TakeCheckedCopy(const Template& source,
+                                          const nlohmann::json& description);
     void ReadPlacement(Node& node, const nlohmann::json& description);
     void ReadComponents(Node& node, const nlohmann::json& components);
 

@@ -197,6 +197,38 @@ TEST_F(AuthoredDataTest, ParamsStandForTheirNamesBelowTheNodeThatDeclaresThem) {
     EXPECT_EQ(names("red/Own"), Names{"blue"});
 }
 
+// The first clone of a template takes the copy its check built; every clone, however made,
+// is a tree of its own with the instance's own placement and references inside itself.
+TEST_F(AuthoredDataTest, EveryCloneOfATemplateIsCompleteAndItsOwn) {
+    assets.Write("resources/Things/Shelf.json", R"({"name": "Shelf",
+        "components": [{"type": "Holder", "target": "Left/Inner", "peer": "Right"}],
+        "children": [{"template": "Things/Cube", "name": "Left"},
+                     {"template": "Things/Cube", "name": "Right", "position": [4, 0, 0]}]})");
+    assets.Write("scenes/First.json", R"({"nodes": [
+        {"template": "Things/Cube", "name": "first", "position": [0, 5, 0], "active": false,
+         "layer": 3},
+        {"template": "Things/Cube", "name": "second"},
+        {"template": "Things/Cube", "name": "third", "set": {"": {"components": {"Holder": {"speed": 4}}}}},
+        {"template": "Things/Shelf", "name": "shelf"}]})");
+    engine::Engine& e = Make();
+    e.LoadSceneNow(0);
+    engine::Node* first = e.FindNode("first");
+    EXPECT_EQ(first->LocalPosition(), (engine::Vec3{0, 5, 0}));
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(first->Layer(), 3);
+    EXPECT_EQ(e.FindNode("second")->LocalPosition(), (engine::Vec3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(e.FindNode("third")->GetComponent<Holder>()->speed, 4.0f);
+    EXPECT_FLOAT_EQ(e.FindNode("second")->GetComponent<Holder>()->speed, 0.0f);
+    engine::Node* clone = e.Instantiate(*e.GetAssets().Load<engine::Template>("Things/Cube"));
+    for (engine::Node* cube : {first, e.FindNode("second"), e.FindNode("third"),
+                               e.FindNode("shelf/Left"), e.FindNode("shelf/Right"), clone})
+        EXPECT_EQ(cube->GetComponent<Holder>()->target, cube->Child(0)) << cube->Name();
+    EXPECT_EQ(e.FindNode("shelf/Right")->LocalPosition(), (engine::Vec3{4, 0, 0}));
+    auto* shelf = e.FindNode("shelf")->GetComponent<Holder>();
+    EXPECT_EQ(shelf->target, e.FindNode("shelf/Left/Inner"));
+    EXPECT_EQ(shelf->peer, e.FindNode("shelf/Right")->GetComponent<Holder>());
+}
+
 struct BadCase {
     const char* scene;
     const char* expected;  // part of the message: the file and the element
@@ -271,6 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"type": "Camera"}, {"type": "Camra"}]}]}]})",
                 "scenes/First.json: /nodes/0/children/0/components/1: unknown component type "
                 "'Camra'"},
+        BadCase{R"({"nodes": [{"template": "Things/Cube", "position": "up"}]})",
+                "scenes/First.json: /nodes/0/position: expected"},
+        BadCase{R"({"nodes": [{"template": "Things/Cube", "name": 7}]})",
+                "scenes/First.json: /nodes/0/name: expected"},
+        BadCase{R"({"nodes": [{"template": "Things/Cube", "colour": 1}]})",
+                "scenes/First.json: /nodes/0/colour: a template instance only sets"},
         BadCase{R"({"nodes": [{"template": "Things/Typo"}]})",
                 "resources/Things/Typo.json: /components/0: unknown component type 'holder'"},
         BadCase{R"({"nodes": [)", "scenes/First.json: [json.exception.parse_error"}));
