@@ -19,6 +19,7 @@ std::filesystem::path Assets::ResourceFile(std::string_view resourcePath) const 
 
 bool Assets::Exists(std::string_view resourcePath) const {
     if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos) return false;
+    if (m_read.contains("resources/" + std::string(resourcePath) + ".json")) return true;
     std::error_code ec;
     return std::filesystem::is_regular_file(ResourceFile(resourcePath), ec);
 }

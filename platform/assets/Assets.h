@@ -33,6 +33,8 @@ public:
     const TemplateCheck& GetTemplateCheck() const { return m_templateCheck; }
     void SetTemplateCheck(TemplateCheck check) { m_templateCheck = std::move(check); }
     std::filesystem::path ResourceFile(std::string_view resourcePath) const;
+    // Whether the resource's file is there (asked of the file system once: a file read in
+    // stays there as far as this store is concerned, its asset being kept).
     bool Exists(std::string_view resourcePath) const;
 
     // Loads (or returns the cached) asset; a missing or malformed file throws LoadError.
@@ -71,6 +73,7 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Holder>> m_cache;
     std::map<const void*, std::string> m_paths;
     std::set<std::pair<std::type_index, std::string>> m_loading;
+    std::set<std::string, std::less<>> m_read;  // files below the root read in
 };
 
 // An asset type loads itself with `static std::unique_ptr<T> LoadAsset(const json&, LoadContext&)`;
@@ -97,6 +100,7 @@ T* Assets::LoadAt(const std::string& relative, std::string_view name) {
         ~Done() { loading.erase(key); }
     } done{m_loading, key};
     nlohmann::json json = ReadJson(relative);
+    m_read.insert(relative);
     LoadContext ctx(relative, this);
     auto holder = std::make_unique<TypedHolder<T>>();
     if constexpr (SelfLoadingAsset<T>) {

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <map>
 #include <optional>
-#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +43,69 @@ std::string WithoutComments(const std::string& text) {
     return code;
 }
 
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+size_t SkipBlanks(const std::string& code, size_t at) {
+    while (at < code.size() && IsBlank(code[at]))
+        ++at;
+    return at;
+}
+
+size_t WordEnd(const std::string& code, size_t at) {
+    while (at < code.size() && IsWordCharacter(code[at]))
+        ++at;
+    return at;
+}
+
+using Uniforms = std::map<std::string, std::string, std::less<>>;
+
+// "type name ;" from `at`, blanks between; the end of it, or npos.
+size_t ReadTypeAndName(const std::string& code, size_t at, Uniforms& uniforms) {
+    const size_t typeEnd = WordEnd(code, at);
+    const size_t nameAt = SkipBlanks(code, typeEnd);
+    const size_t nameEnd = WordEnd(code, nameAt);
+    const size_t semicolon = SkipBlanks(code, nameEnd);
+    if (typeEnd == at || nameAt == typeEnd || nameEnd == nameAt || semicolon == code.size() ||
+        code[semicolon] != ';')
+        return std::string::npos;
+    uniforms[code.substr(nameAt, nameEnd - nameAt)] = code.substr(at, typeEnd - at);
+    return semicolon + 1;
+}
+
+// What follows "uniform": blanks, a precision if any, then "type name ;" (a precision word
+// that leaves no type and name after it is the type). The end of it, or npos.
+size_t ReadUniform(const std::string& code, size_t at, Uniforms& uniforms) {
+    const size_t first = SkipBlanks(code, at);
+    if (first == at) return std::string::npos;
+    const size_t firstEnd = WordEnd(code, first);
+    const std::string_view word(code.data() + first, firstEnd - first);
+    if (word == "lowp" || word == "mediump" || word == "highp") {
+        const size_t type = SkipBlanks(code, firstEnd);
+        if (type > firstEnd)
+            if (size_t end = ReadTypeAndName(code, type, uniforms); end != std::string::npos)
+                return end;
+    }
+    return ReadTypeAndName(code, first, uniforms);
+}
+
+// Every "uniform [lowp|mediump|highp] type name;" of the code, by name; a later one wins.
+void ReadUniforms(ProgramSource& source) {
+    constexpr std::string_view kUniform = "uniform";
+    const std::string& code = source.code;
+    for (size_t at = code.find(kUniform); at != std::string::npos; at = code.find(kUniform, at)) {
+        const bool wordStart = at == 0 || !IsWordCharacter(code[at - 1]);
+        const size_t end = wordStart ? ReadUniform(code, at + kUniform.size(), source.uniforms)
+                                     : std::string::npos;
+        at = end == std::string::npos ? at + 1 : end;
+    }
+}
+
 ProgramSource ReadProgram(const std::filesystem::path& folder, const std::string& program,
                           LoadContext& ctx) {
     ProgramSource source{program, {}, {}};
@@ -55,16 +117,8 @@ ProgramSource ReadProgram(const std::filesystem::path& folder, const std::string
             ctx.Fail("the program's source " + program + stage + " is missing");
         }
     }
-    static const std::regex kUniform(
-        R"(\buniform\s+(?:(?:lowp|mediump|highp)\s+)?(\w+)\s+(\w+)\s*;)");
-    for (std::sregex_iterator it(source.code.begin(), source.code.end(), kUniform), end; it != end;
-         ++it)
-        source.uniforms[(*it)[2].str()] = (*it)[1].str();
+    ReadUniforms(source);
     return source;
-}
-
-bool IsWordCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
 bool HasWord(const std::string& code, const std::string& word) {

@@ -96,4 +96,37 @@ TEST(ShaderLibraryTest, ADeclarationThatDoesNotMatchItsProgramFailsAtLoad) {
     }
 }
 
+// Declarations of u_offset as GLSL allows them to be written, and texts that only look like one.
+TEST(ShaderLibraryTest, UniformsAreReadAsTheProgramDeclaresThem) {
+    struct Case {
+        const char* vertex;
+        bool declared;  // u_offset as a float
+    };
+    const Case cases[] = {
+        {"uniform highp float u_offset;", true},
+        {"uniform\n  mediump\tfloat u_offset ;", true},
+        {"uniform vec4 u_offset;\nuniform float u_offset;", true},  // the later one counts
+        {"uniform float u_offset;uniform vec4 u_other;", true},
+        {"myuniform float u_offset;", false},
+        {"uniformfloat u_offset;", false},
+        {"uniform float u_offset", false},
+        {"uniform lowp u_offset;", false},  // "lowp" taken as the type
+        {"uniform float u_offset[2];", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vertex);
+        TempAssets assets;
+        WriteShaders(assets);
+        assets.Write("shaders/mesh.vert", c.vertex);
+        assets.Write("resources/Materials/M.json", R"({"shader": "Solid"})");
+        engine::Engine engine({.assetRoot = assets.Root()});
+        if (c.declared) {
+            EXPECT_NO_THROW(engine.GetAssets().Load<engine::Material>("Materials/M"));
+        } else {
+            EXPECT_THROW(engine.GetAssets().Load<engine::Material>("Materials/M"),
+                         engine::LoadError);
+        }
+    }
+}
+
 }  // namespace
