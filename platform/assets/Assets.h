@@ -104,7 +104,7 @@ T* Assets::LoadAt(const std::string& relative, std::string_view name) {
     LoadContext ctx(relative, this);
     auto holder = std::make_unique<TypedHolder<T>>();
     if constexpr (SelfLoadingAsset<T>) {
-        holder->value = T::LoadAsset(json, ctx);
+        holder->value = T::LoadAsset(std::move(json), ctx);
     } else {
         static_assert(DescribedRecord<T>, "an asset type needs LoadAsset or Describe");
         holder->value = std::make_unique<T>();

@@ -256,24 +256,30 @@ void ApplyOverrides(nlohmann::json& node, const nlohmann::json& overrides, LoadC
     }
 }
 
-std::unique_ptr<Template> Template::LoadAsset(const nlohmann::json& json, LoadContext& ctx) {
-    nlohmann::json node = json;
-    if (json.is_object() && json.contains("extends")) {
-        ScopedPath at(ctx, "extends");
-        if (!json["extends"].is_string()) ctx.Fail("expected a template path");
-        std::string base = json["extends"].get<std::string>();
-        if (!ctx.GetAssets().Exists(base)) ctx.Fail("no template '" + base + "'");
-        node = ctx.GetAssets().Load<Template>(base)->NodeDescription();
-        for (const auto& [key, value] : json.items())
-            if (key != "extends" && key != "set") node[key] = value;
-    }
-    if (json.is_object() && json.contains("set")) {
+std::unique_ptr<Template> Template::LoadAsset(nlohmann::json json, LoadContext& ctx) {
+    const bool extends = json.is_object() && json.contains("extends");
+    const bool overridden = json.is_object() && json.contains("set");
+    const nlohmann::json overrides = overridden ? json["set"] : nlohmann::json();
+    nlohmann::json node = extends ? Extend(std::move(json), ctx) : std::move(json);
+    if (overridden) {
         ScopedPath at(ctx, "set");
-        ApplyOverrides(node, json["set"], ctx);
+        ApplyOverrides(node, overrides, ctx);
     }
     // Every type, field and reference is checked now rather than when it is first cloned.
     if (const Assets::TemplateCheck& check = ctx.GetAssets().GetTemplateCheck()) check(node, ctx);
     return std::make_unique<Template>(ctx.File(), std::move(node));
+}
+
+// The base's node description with the file's own keys put over it.
+nlohmann::json Template::Extend(nlohmann::json json, LoadContext& ctx) {
+    ScopedPath at(ctx, "extends");
+    if (!json["extends"].is_string()) ctx.Fail("expected a template path");
+    std::string base = json["extends"].get<std::string>();
+    if (!ctx.GetAssets().Exists(base)) ctx.Fail("no template '" + base + "'");
+    nlohmann::json node = ctx.GetAssets().Load<Template>(base)->NodeDescription();
+    for (auto& [key, value] : json.items())
+        if (key != "extends" && key != "set") node[key] = std::move(value);
+    return node;
 }
 
 }  // namespace engine

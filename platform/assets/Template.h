@@ -22,9 +22,12 @@ public:
     const std::string& File() const { return m_file; }
     const nlohmann::json& NodeDescription() const { return m_node; }
 
-    static std::unique_ptr<Template> LoadAsset(const nlohmann::json& json, LoadContext& ctx);
+    // Takes the file's JSON to keep it as the description without a copy.
+    static std::unique_ptr<Template> LoadAsset(nlohmann::json json, LoadContext& ctx);
 
 private:
+    static nlohmann::json Extend(nlohmann::json json, LoadContext& ctx);
+
     std::string m_file;
     nlohmann::json m_node;
 };
