@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/assets/Template.h"
 #include "platform/core/NodeBuilder.h"
@@ -22,6 +23,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     UnloadScene();
+    m_prepared.clear();
     m_checkedCopies.clear();
     // Services go in reverse order of creation; nodes are gone by now.
     while (!m_services.empty())
@@ -164,7 +166,25 @@ void Engine::LoadScene(int buildIndex) {
     m_pendingScene = buildIndex;
 }
 
+void Engine::PrepareScene(int buildIndex) {
+    m_prepared.clear();
+    m_preparedIndex = -1;
+    m_prepared = BuildScene(buildIndex);
+    m_preparedIndex = buildIndex;
+}
+
 void Engine::LoadSceneNow(int buildIndex) {
+    std::vector<std::unique_ptr<Node>> built = std::move(m_prepared);
+    m_prepared.clear();
+    const bool prepared = std::exchange(m_preparedIndex, -1) == buildIndex;
+    if (!prepared) built = BuildScene(buildIndex);
+    UnloadScene();
+    m_sceneIndex = buildIndex;
+    for (auto& root : built)
+        AdoptRoot(std::move(root));
+}
+
+std::vector<std::unique_ptr<Node>> Engine::BuildScene(int buildIndex) {
     nlohmann::json list = m_assets.ReadJson("scenes/scenes.json");
     if (!list.is_array() || buildIndex < 0 || buildIndex >= static_cast<int>(list.size()) ||
         !list[static_cast<size_t>(buildIndex)].is_string())
@@ -177,7 +197,7 @@ void Engine::LoadSceneNow(int buildIndex) {
     if (!scene.is_object() || !scene.contains("nodes") || !scene["nodes"].is_array())
         ctx.Fail("a scene is {\"nodes\": [...]}");
 
-    // Build the whole scene first so that references between nodes resolve, then swap it in.
+    // The whole scene is built first so that references between nodes resolve.
     std::vector<std::unique_ptr<Node>> built;
     ctx.resolveNode = [&built](std::string_view path) -> Node* {
         size_t slash = path.find('/');
@@ -197,10 +217,7 @@ void Engine::LoadSceneNow(int buildIndex) {
         }
     }
     ctx.RunFixups();
-    UnloadScene();
-    m_sceneIndex = buildIndex;
-    for (auto& root : built)
-        AdoptRoot(std::move(root));
+    return built;
 }
 
 const std::vector<Component*>& Engine::LiveOrder() {

@@ -197,6 +197,28 @@ TEST_F(AuthoredDataTest, ParamsStandForTheirNamesBelowTheNodeThatDeclaresThem) {
     EXPECT_EQ(names("red/Own"), Names{"blue"});
 }
 
+// A scene built ahead goes live only when it is loaded, as it was built then; a load of
+// another scene drops it.
+TEST_F(AuthoredDataTest, APreparedSceneGoesLiveWhenItIsLoaded) {
+    assets.Write("scenes/First.json", R"({"nodes": [{"name": "loader", "components": [
+        {"type": "Holder", "target": "loader/Inner"}], "children": [{"name": "Inner"}]}]})");
+    engine::Engine& e = Make();
+    e.PrepareScene(0);
+    EXPECT_TRUE(e.Roots().empty());
+    assets.Write("scenes/First.json", R"({"nodes": [{"name": "rewritten"}]})");
+    e.LoadSceneNow(0);
+    ASSERT_NE(e.FindNode("loader"), nullptr);
+    EXPECT_EQ(e.FindNode("loader")->GetComponent<Holder>()->target, e.FindNode("loader/Inner"));
+    // Its first frame asks for the second scene: a live scene like any other.
+    e.RunFrame(1.0f / 60);
+    EXPECT_NE(e.FindNode("second"), nullptr);
+    e.PrepareScene(1);
+    e.LoadSceneNow(0);
+    EXPECT_NE(e.FindNode("rewritten"), nullptr);
+    e.LoadSceneNow(1);
+    EXPECT_NE(e.FindNode("second"), nullptr);
+}
+
 // The first clone of a template takes the copy its check built; every clone, however made,
 // is a tree of its own with the instance's own placement and references inside itself.
 TEST_F(AuthoredDataTest, EveryCloneOfATemplateIsCompleteAndItsOwn) {
@@ -237,17 +259,21 @@ struct BadCase {
 class AuthoredDataErrors : public AuthoredDataTest,
                            public ::testing::WithParamInterface<BadCase> {};
 
+// Building the scene ahead of its load fails just as loading it does.
 TEST_P(AuthoredDataErrors, NameTheFileAndTheElement) {
     assets.Write("scenes/First.json", GetParam().scene);
-    engine::Engine& e = Make();
-    try {
-        e.LoadSceneNow(0);
-        FAIL() << "loaded a broken scene";
-    } catch (const engine::LoadError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos)
-            << error.what();
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "prepared" : "loaded");
+        engine::Engine& e = Make();
+        try {
+            ahead ? e.PrepareScene(0) : e.LoadSceneNow(0);
+            FAIL() << "built a broken scene";
+        } catch (const engine::LoadError& error) {
+            EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(e.Roots().empty());
     }
-    EXPECT_TRUE(e.Roots().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
