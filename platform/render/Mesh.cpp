@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -282,11 +283,38 @@ Mesh BuildPrimitive(const Primitive& part) {
     return shapes::Box();
 }
 
+namespace {
+
+// Parts of a model that differ only in placement and colour share their unit shape.
+bool SameShape(const Primitive& a, const Primitive& b) {
+    return a.shape == b.shape && a.segments == b.segments &&
+           std::memcmp(&a.radius, &b.radius, sizeof a.radius) == 0 &&
+           std::memcmp(&a.topRadius, &b.topRadius, sizeof a.topRadius) == 0 &&
+           std::memcmp(&a.height, &b.height, sizeof a.height) == 0;
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> BuildModel(const std::vector<Primitive>& parts) {
+    std::vector<Mesh> units;
+    std::vector<size_t> shapeOf;
+    size_t vertexCount = 0, indexCount = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        size_t same = 0;
+        while (same < i && !SameShape(parts[same], parts[i]))
+            ++same;
+        shapeOf.push_back(same < i ? shapeOf[same] : units.size());
+        if (same == i) units.push_back(BuildPrimitive(parts[i]));
+        vertexCount += units[shapeOf[i]].vertices.size();
+        indexCount += units[shapeOf[i]].indices.size();
+    }
     auto mesh = std::make_shared<Mesh>();
-    for (const Primitive& part : parts)
-        mesh->Append(BuildPrimitive(part), Mat4::Trs(part.position, part.rotation, part.scale),
-                     part.color);
+    mesh->vertices.reserve(vertexCount);
+    mesh->indices.reserve(indexCount);
+    for (size_t i = 0; i < parts.size(); ++i)
+        mesh->Append(units[shapeOf[i]],
+                     Mat4::Trs(parts[i].position, parts[i].rotation, parts[i].scale),
+                     parts[i].color);
     mesh->ComputeBounds();
     return mesh;
 }

@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/assets/TypeInfo.h"
+#include "platform/render/MeshCache.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ void MeshRenderer::SetMaterial(const Material& source) {
 }
 
 const Mesh& MeshRenderer::GetMesh() const {
-    if (!m_mesh) m_mesh = model ? model->GetMesh() : BuildModel(parts);
+    if (!m_mesh) m_mesh = model ? model->GetMesh() : MeshCache::Of(GetEngine()).Model(parts);
     return *m_mesh;
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshCache.h"
 #include "tests/support/TempAssets.h"
 
 namespace {
@@ -121,6 +124,54 @@ TEST(ModelTest, LoadsAuthoredPartsAndNamesTheBadElement) {
         EXPECT_NE(std::string(e.what()).find("Models/Bad.json"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("/parts/1/shape"), std::string::npos) << e.what();
     }
+}
+
+// Parts that share a unit shape (placed and tinted apart) make the mesh the parts would make
+// one by one; a part differing in any parameter of its shape keeps its own.
+TEST(ModelTest, PartsOfOneShapeMakeTheMeshTheyMakeApart) {
+    std::vector<Primitive> parts(7);
+    parts[0].shape = parts[1].shape = parts[2].shape = PrimitiveShape::RoundedBox;
+    parts[1].position = {1, 0, 0};
+    parts[1].color = {0, 1, 0, 1};
+    parts[2].radius = 0.2f;
+    parts[3].shape = parts[4].shape = PrimitiveShape::Cylinder;
+    parts[4].topRadius = 0.3f;
+    parts[5].shape = parts[6].shape = PrimitiveShape::Capsule;
+    parts[5].segments = 8;
+    parts[6].height = 3;
+    parts[6].rotation = engine::Quat::AngleAxis(90, {0, 0, 1});
+    auto whole = engine::BuildModel(parts);
+    Mesh apart;
+    for (const Primitive& part : parts) {
+        auto one = engine::BuildModel({part});
+        const auto base = static_cast<uint32_t>(apart.vertices.size());
+        apart.vertices.insert(apart.vertices.end(), one->vertices.begin(), one->vertices.end());
+        for (uint32_t index : one->indices)
+            apart.indices.push_back(base + index);
+    }
+    ASSERT_EQ(whole->vertices.size(), apart.vertices.size());
+    EXPECT_EQ(whole->indices, apart.indices);
+    for (size_t i = 0; i < apart.vertices.size(); ++i) {
+        EXPECT_EQ(whole->vertices[i].position, apart.vertices[i].position) << i;
+        EXPECT_EQ(whole->vertices[i].color, apart.vertices[i].color) << i;
+    }
+}
+
+// Renderers of the same parts share one mesh while they hold it; any difference, one bit of
+// one colour, is a mesh of its own.
+TEST(ModelTest, TheSamePartsShareOneMesh) {
+    engine::Engine engine;
+    engine::MeshCache& cache = engine::MeshCache::Of(engine);
+    std::vector<Primitive> parts(2);
+    parts[1].position = {0, 1, 0};
+    std::vector<Primitive> tinted = parts;
+    tinted[1].color.g = std::nextafter(1.0f, 0.0f);
+    auto first = cache.Model(parts);
+    EXPECT_EQ(cache.Model(parts), first);
+    EXPECT_NE(cache.Model(tinted), first);
+    const uint64_t id = first->id;
+    first.reset();
+    EXPECT_NE(cache.Model(parts)->id, id);  // none held it: made anew
 }
 
 }  // namespace
