@@ -1,8 +1,10 @@
 #include "platform/render/Sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -196,6 +198,14 @@ void Blend(uint8_t* pixel, Rgba src, float coverage) {
     pixel[3] = static_cast<uint8_t>(std::lround(oa * 255));
 }
 
+// What Blend makes of a pixel the colour covers wholly at full alpha, whatever was there.
+std::array<uint8_t, 4> Solid(Rgba src) {
+    const auto byte = [](float c) {
+        return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+    };
+    return {byte(src.r), byte(src.g), byte(src.b), 255};
+}
+
 // No texel of columns [x0, x1) and rows [y0, y1) (top down) is transparent at all.
 bool AllOpaque(int width, const std::vector<uint8_t>& rgba, int x0, int x1, int y0, int y1) {
     if (x0 >= x1 || y0 >= y1) return false;
@@ -307,10 +317,16 @@ std::unique_ptr<Sprite> Sprite::LoadScaled(const nlohmann::json& json, LoadConte
         }
         const auto [x0, x1] = PixelSpan(coverage.lo.x, coverage.hi.x, scale, w);
         const auto [y0, y1] = PixelSpan(coverage.lo.y, coverage.hi.y, scale, h);
+        const std::array<uint8_t, 4> solid = Solid(fill);
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                Blend(&pixels[(static_cast<size_t>(y) * w + x) * 4], fill,
-                      coverage.at((x + 0.5f) / scale, (y + 0.5f) / scale));
+            for (int x = x0; x < x1; ++x) {
+                uint8_t* pixel = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+                const float covered = coverage.at((x + 0.5f) / scale, (y + 0.5f) / scale);
+                if (fill.a * covered == 1)
+                    std::memcpy(pixel, solid.data(), solid.size());
+                else
+                    Blend(pixel, fill, covered);
+            }
     }
     return std::make_unique<Sprite>(w, h, std::move(pixels), border * scale);
 }
