@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/assets/Template.h"
 #include "platform/core/NodeBuilder.h"
@@ -167,17 +166,18 @@ void Engine::LoadScene(int buildIndex) {
 }
 
 void Engine::PrepareScene(int buildIndex) {
-    m_prepared.clear();
-    m_preparedIndex = -1;
-    m_prepared = BuildScene(buildIndex);
-    m_preparedIndex = buildIndex;
+    m_prepared.erase(buildIndex);
+    m_prepared[buildIndex] = BuildScene(buildIndex);
 }
 
 void Engine::LoadSceneNow(int buildIndex) {
-    std::vector<std::unique_ptr<Node>> built = std::move(m_prepared);
-    m_prepared.clear();
-    const bool prepared = std::exchange(m_preparedIndex, -1) == buildIndex;
-    if (!prepared) built = BuildScene(buildIndex);
+    std::vector<std::unique_ptr<Node>> built;
+    if (auto it = m_prepared.find(buildIndex); it != m_prepared.end()) {
+        built = std::move(it->second);
+        m_prepared.erase(it);
+    } else {
+        built = BuildScene(buildIndex);
+    }
     UnloadScene();
     m_sceneIndex = buildIndex;
     for (auto& root : built)

@@ -78,7 +78,7 @@ public:
     void LoadSceneNow(int buildIndex);
     // Builds a scene ahead of its load, while a host waits for something else: its files are
     // read and its nodes made, but nothing of it is live. The next LoadSceneNow of that index
-    // swaps it in; any other load drops it. Fails as the load would.
+    // swaps it in. Fails as the load would.
     void PrepareScene(int buildIndex);
     int SceneIndex() const { return m_sceneIndex; }
 
@@ -123,8 +123,7 @@ private:
     SequenceScheduler m_sequences;
     std::vector<std::unique_ptr<Node>> m_roots;
     std::vector<Node*> m_pendingDestroy;
-    std::vector<std::unique_ptr<Node>> m_prepared;
-    int m_preparedIndex = -1;
+    std::map<int, std::vector<std::unique_ptr<Node>>> m_prepared;  // by build index
     int m_sceneIndex = -1;
     int m_pendingScene = -1;
     bool m_treeDirty = true;

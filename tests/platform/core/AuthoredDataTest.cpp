@@ -197,8 +197,7 @@ TEST_F(AuthoredDataTest, ParamsStandForTheirNamesBelowTheNodeThatDeclaresThem) {
     EXPECT_EQ(names("red/Own"), Names{"blue"});
 }
 
-// A scene built ahead goes live only when it is loaded, as it was built then; a load of
-// another scene drops it.
+// A scene built ahead goes live only when it is loaded, as it was built then, and once.
 TEST_F(AuthoredDataTest, APreparedSceneGoesLiveWhenItIsLoaded) {
     assets.Write("scenes/First.json", R"({"nodes": [{"name": "loader", "components": [
         {"type": "Holder", "target": "loader/Inner"}], "children": [{"name": "Inner"}]}]})");
@@ -213,10 +212,14 @@ TEST_F(AuthoredDataTest, APreparedSceneGoesLiveWhenItIsLoaded) {
     e.RunFrame(1.0f / 60);
     EXPECT_NE(e.FindNode("second"), nullptr);
     e.PrepareScene(1);
+    e.PrepareScene(0);
+    assets.Write("scenes/Second.json", R"({"nodes": [{"name": "second again"}]})");
     e.LoadSceneNow(0);
     EXPECT_NE(e.FindNode("rewritten"), nullptr);
     e.LoadSceneNow(1);
     EXPECT_NE(e.FindNode("second"), nullptr);
+    e.LoadSceneNow(1);
+    EXPECT_NE(e.FindNode("second again"), nullptr);
 }
 
 // The first clone of a template takes the copy its check built; every clone, however made,
