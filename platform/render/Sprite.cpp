@@ -43,7 +43,9 @@ Coverage RoundedRect(float x, float y, float w, float h, float radius, float sca
                 float cx = x + w / 2, cy = y + h / 2;
                 float qx = std::abs(px - cx) - (w / 2 - radius),
                       qy = std::abs(py - cy) - (h / 2 - radius);
-                float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+                // Off the corners one of the two is 0 and the distance is the other.
+                float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                float outside = ox == 0 || oy == 0 ? ox + oy : std::hypot(ox, oy);
                 float inside = std::min(std::max(qx, qy), 0.0f);
                 return EdgeCoverage(outside + inside - radius, scale);
             },
@@ -51,18 +53,42 @@ Coverage RoundedRect(float x, float y, float w, float h, float radius, float sca
             {x + w + reach, y + h + reach}};
 }
 
+// The squared distances from a centre below and above which a round edge running from
+// `near` to `far` no longer changes a pixel: EdgeCoverage is clamped half a pixel off the
+// edge, and a hundredth of a pixel more (far more than the rounding of the distance) makes
+// the square root unneeded there. -1: no such distance.
+struct RoundBand {
+    float in2 = -1, out2 = -1;
+};
+
+RoundBand BandAround(float near, float far, float scale) {
+    const float margin = 0.5f / scale + 0.01f / scale;
+    const float in = near - margin, out = far + margin;
+    return {in > 0 ? in * in : -1, out > 0 ? out * out : -1};
+}
+
 Coverage Circle(float cx, float cy, float r, float scale) {
     const float extent = std::max(r, 0.0f) + SmoothingReach(scale);
-    return {
-        [=](float px, float py) { return EdgeCoverage(std::hypot(px - cx, py - cy) - r, scale); },
-        {cx - extent, cy - extent},
-        {cx + extent, cy + extent}};
+    const RoundBand band = BandAround(r, r, scale);
+    return {[=](float px, float py) {
+                const float dx = px - cx, dy = py - cy, d2 = dx * dx + dy * dy;
+                if (d2 < band.in2) return 1.0f;
+                if (d2 > band.out2) return 0.0f;
+                return EdgeCoverage(std::hypot(dx, dy) - r, scale);
+            },
+            {cx - extent, cy - extent},
+            {cx + extent, cy + extent}};
 }
 
 Coverage Ring(float cx, float cy, float r, float width, float scale) {
     const float extent = std::abs(r) + std::max(width / 2, 0.0f) + SmoothingReach(scale);
+    // Inside the hole and outside the band nothing is covered.
+    const RoundBand band = BandAround(r - width / 2, r + width / 2, scale);
+    const bool round = r >= 0 && width >= 0;
     return {[=](float px, float py) {
-                return EdgeCoverage(std::abs(std::hypot(px - cx, py - cy) - r) - width / 2, scale);
+                const float dx = px - cx, dy = py - cy, d2 = dx * dx + dy * dy;
+                if (round && (d2 < band.in2 || d2 > band.out2)) return 0.0f;
+                return EdgeCoverage(std::abs(std::hypot(dx, dy) - r) - width / 2, scale);
             },
             {cx - extent, cy - extent},
             {cx + extent, cy + extent}};
