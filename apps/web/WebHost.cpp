@@ -336,8 +336,8 @@ void Frame() {
     if (drawn == 1 && !g_game.soundStarted) StartSound();
 }
 
-// The engine and its renderer, made while IndexedDB reads the save folder in (the shaders
-// compile meanwhile), and the start-up scene built ready to go live once the save is there.
+// The engine and its renderer, made while IndexedDB reads the save folder in: the shaders
+// compile meanwhile.
 bool CreateEngine() {
     try {
         g_game.engine = std::make_unique<engine::Engine>(
@@ -349,7 +349,6 @@ bool CreateEngine() {
         ReportSamples(backend->Samples());
         g_game.engine->GetService<engine::Renderer>().SetBackend(std::move(backend));
         engine::Haptics::Of(*g_game.engine).SetMotor(VibrateDevice);
-        g_game.engine->PrepareScene(0);
     } catch (const std::exception& error) {
         ReportError(error.what());
         g_game.engine.reset();

@@ -22,7 +22,6 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     UnloadScene();
-    m_prepared.clear();
     m_checkedCopies.clear();
     // Services go in reverse order of creation; nodes are gone by now.
     while (!m_services.empty())
@@ -165,26 +164,7 @@ void Engine::LoadScene(int buildIndex) {
     m_pendingScene = buildIndex;
 }
 
-void Engine::PrepareScene(int buildIndex) {
-    m_prepared.erase(buildIndex);
-    m_prepared[buildIndex] = BuildScene(buildIndex);
-}
-
 void Engine::LoadSceneNow(int buildIndex) {
-    std::vector<std::unique_ptr<Node>> built;
-    if (auto it = m_prepared.find(buildIndex); it != m_prepared.end()) {
-        built = std::move(it->second);
-        m_prepared.erase(it);
-    } else {
-        built = BuildScene(buildIndex);
-    }
-    UnloadScene();
-    m_sceneIndex = buildIndex;
-    for (auto& root : built)
-        AdoptRoot(std::move(root));
-}
-
-std::vector<std::unique_ptr<Node>> Engine::BuildScene(int buildIndex) {
     nlohmann::json list = m_assets.ReadJson("scenes/scenes.json");
     if (!list.is_array() || buildIndex < 0 || buildIndex >= static_cast<int>(list.size()) ||
         !list[static_cast<size_t>(buildIndex)].is_string())
@@ -197,7 +177,7 @@ std::vector<std::unique_ptr<Node>> Engine::BuildScene(int buildIndex) {
     if (!scene.is_object() || !scene.contains("nodes") || !scene["nodes"].is_array())
         ctx.Fail("a scene is {\"nodes\": [...]}");
 
-    // The whole scene is built first so that references between nodes resolve.
+    // Build the whole scene first so that references between nodes resolve, then swap it in.
     std::vector<std::unique_ptr<Node>> built;
     ctx.resolveNode = [&built](std::string_view path) -> Node* {
         size_t slash = path.find('/');
@@ -217,7 +197,10 @@ std::vector<std::unique_ptr<Node>> Engine::BuildScene(int buildIndex) {
         }
     }
     ctx.RunFixups();
-    return built;
+    UnloadScene();
+    m_sceneIndex = buildIndex;
+    for (auto& root : built)
+        AdoptRoot(std::move(root));
 }
 
 const std::vector<Component*>& Engine::LiveOrder() {

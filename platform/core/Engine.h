@@ -76,10 +76,6 @@ public:
     void LoadScene(int buildIndex);
     // Loads at once; used by hosts at start and by tests.
     void LoadSceneNow(int buildIndex);
-    // Builds a scene ahead of its load, while a host waits for something else: its files are
-    // read and its nodes made, but nothing of it is live. The next LoadSceneNow of that index
-    // swaps it in. Fails as the load would.
-    void PrepareScene(int buildIndex);
     int SceneIndex() const { return m_sceneIndex; }
 
     // One frame of the given real duration (clamped).
@@ -106,7 +102,6 @@ private:
     friend class Component;
 
     void AdoptRoot(std::unique_ptr<Node> node);
-    std::vector<std::unique_ptr<Node>> BuildScene(int buildIndex);
     void RunFirstFrameSteps();
     void RunFixedStep();
     void RunFrameSteps();
@@ -123,7 +118,6 @@ private:
     SequenceScheduler m_sequences;
     std::vector<std::unique_ptr<Node>> m_roots;
     std::vector<Node*> m_pendingDestroy;
-    std::map<int, std::vector<std::unique_ptr<Node>>> m_prepared;  // by build index
     int m_sceneIndex = -1;
     int m_pendingScene = -1;
     bool m_treeDirty = true;

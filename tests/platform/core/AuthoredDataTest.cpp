@@ -197,31 +197,6 @@ TEST_F(AuthoredDataTest, ParamsStandForTheirNamesBelowTheNodeThatDeclaresThem) {
     EXPECT_EQ(names("red/Own"), Names{"blue"});
 }
 
-// A scene built ahead goes live only when it is loaded, as it was built then, and once.
-TEST_F(AuthoredDataTest, APreparedSceneGoesLiveWhenItIsLoaded) {
-    assets.Write("scenes/First.json", R"({"nodes": [{"name": "loader", "components": [
-        {"type": "Holder", "target": "loader/Inner"}], "children": [{"name": "Inner"}]}]})");
-    engine::Engine& e = Make();
-    e.PrepareScene(0);
-    EXPECT_TRUE(e.Roots().empty());
-    assets.Write("scenes/First.json", R"({"nodes": [{"name": "rewritten"}]})");
-    e.LoadSceneNow(0);
-    ASSERT_NE(e.FindNode("loader"), nullptr);
-    EXPECT_EQ(e.FindNode("loader")->GetComponent<Holder>()->target, e.FindNode("loader/Inner"));
-    // Its first frame asks for the second scene: a live scene like any other.
-    e.RunFrame(1.0f / 60);
-    EXPECT_NE(e.FindNode("second"), nullptr);
-    e.PrepareScene(1);
-    e.PrepareScene(0);
-    assets.Write("scenes/Second.json", R"({"nodes": [{"name": "second again"}]})");
-    e.LoadSceneNow(0);
-    EXPECT_NE(e.FindNode("rewritten"), nullptr);
-    e.LoadSceneNow(1);
-    EXPECT_NE(e.FindNode("second"), nullptr);
-    e.LoadSceneNow(1);
-    EXPECT_NE(e.FindNode("second again"), nullptr);
-}
-
 // The first clone of a template takes the copy its check built; every clone, however made,
 // is a tree of its own with the instance's own placement and references inside itself.
 TEST_F(AuthoredDataTest, EveryCloneOfATemplateIsCompleteAndItsOwn) {
@@ -262,21 +237,17 @@ struct BadCase {
 class AuthoredDataErrors : public AuthoredDataTest,
                            public ::testing::WithParamInterface<BadCase> {};
 
-// Building the scene ahead of its load fails just as loading it does.
 TEST_P(AuthoredDataErrors, NameTheFileAndTheElement) {
     assets.Write("scenes/First.json", GetParam().scene);
-    for (bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "prepared" : "loaded");
-        engine::Engine& e = Make();
-        try {
-            ahead ? e.PrepareScene(0) : e.LoadSceneNow(0);
-            FAIL() << "built a broken scene";
-        } catch (const engine::LoadError& error) {
-            EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos)
-                << error.what();
-        }
-        EXPECT_TRUE(e.Roots().empty());
+    engine::Engine& e = Make();
+    try {
+        e.LoadSceneNow(0);
+        FAIL() << "loaded a broken scene";
+    } catch (const engine::LoadError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().expected), std::string::npos)
+            << error.what();
     }
+    EXPECT_TRUE(e.Roots().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
