@@ -1,5 +1,7 @@
 #include "platform/core/NodeBuilder.h"
 
+#include <initializer_list>
+
 #include "platform/assets/Template.h"
 #include "platform/core/Engine.h"
 
@@ -7,20 +9,20 @@ namespace engine {
 
 namespace {
 
-const char* const kNodeKeys[] = {"name",  "position",   "rotation", "scale", "active",
-                                 "layer", "components", "children", "params"};
-
-bool IsNodeKey(std::string_view key) {
-    for (const char* k : kNodeKeys)
+bool Among(std::string_view key, std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
         if (key == k) return true;
     return false;
 }
 
+bool IsNodeKey(std::string_view key) {
+    return Among(key, {"name", "position", "rotation", "scale", "active", "layer", "components",
+                       "children", "params"});
+}
+
 bool IsInstanceKey(std::string_view key) {
-    for (const char* k :
-         {"template", "set", "name", "position", "rotation", "scale", "active", "layer"})
-        if (key == k) return true;
-    return false;
+    return Among(key,
+                 {"template", "set", "name", "position", "rotation", "scale", "active", "layer"});
 }
 
 // Reads the key's value into `value` when the description has it.

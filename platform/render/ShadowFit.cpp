@@ -120,10 +120,4 @@ std::optional<ShadowRegion> FitShadowRegion(const FrameList& frame) {
                         {region.hi.x + margin, region.hi.y + margin, region.hi.z + depthMargin}};
 }
 
-std::optional<Mat4> FitShadowMap(const FrameList& frame) {
-    std::optional<ShadowRegion> region = FitShadowRegion(frame);
-    if (!region) return std::nullopt;
-    return region->Matrix();
-}
-
 }  // namespace engine

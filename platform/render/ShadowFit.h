@@ -28,7 +28,4 @@ struct ShadowRegion {
 // in view.
 std::optional<ShadowRegion> FitShadowRegion(const FrameList& frame);
 
-// The fitted region's matrix.
-std::optional<Mat4> FitShadowMap(const FrameList& frame);
-
 }  // namespace engine

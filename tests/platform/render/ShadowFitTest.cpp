@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/ShadowFit.h"
@@ -38,6 +39,13 @@ protected:
         frame.shadowCasters.push_back(Draw(position, size));
     }
 
+    // The tight fit's matrix.
+    std::optional<Mat4> Fitted() const {
+        std::optional<engine::ShadowRegion> region = engine::FitShadowRegion(frame);
+        if (!region) return std::nullopt;
+        return region->Matrix();
+    }
+
     // Whether every corner of the box lands inside the map (x, y and depth).
     static bool Inside(const Mat4& map, Vec3 position, float size) {
         for (int corner = 0; corner < 8; ++corner) {
@@ -57,10 +65,10 @@ protected:
 TEST_F(ShadowFitTest, FitsWhatIsSeenNotCastersParkedFarAway) {
     AddSeen({0, -1, 4}, 1);
     AddSeen({0.5f, -1.5f, 5}, 2);
-    auto alone = engine::FitShadowMap(frame);
+    auto alone = Fitted();
     ASSERT_TRUE(alone);
     AddUnseenCaster({0, -1, -16}, 2);  // a station parked behind the camera
-    auto withParked = engine::FitShadowMap(frame);
+    auto withParked = Fitted();
     ASSERT_TRUE(withParked);
     EXPECT_TRUE(Inside(*withParked, {0, -1, 4}, 1));
     EXPECT_TRUE(Inside(*withParked, {0.5f, -1.5f, 5}, 2));
@@ -78,20 +86,20 @@ TEST_F(ShadowFitTest, ReachesBackToCastersBetweenTheLightAndWhatIsSeen) {
     // Out of view above the camera, straight up the light's path from the seen box.
     Vec3 lamp = Vec3{0, -1, 4} - frame.light.keyDirection * 6;
     AddUnseenCaster(lamp, 0.5f);
-    auto map = engine::FitShadowMap(frame);
+    auto map = Fitted();
     ASSERT_TRUE(map);
     EXPECT_TRUE(Inside(*map, lamp, 0.5f));
     EXPECT_TRUE(Inside(*map, {0, -1, 4}, 1));
 }
 
 TEST_F(ShadowFitTest, ClipsASeenFloorToTheViewAndGivesNothingWithoutAView) {
-    EXPECT_FALSE(engine::FitShadowMap(frame));  // nothing in view: no map
+    EXPECT_FALSE(Fitted());  // nothing in view: no map
     AddUnseenCaster({0, -1, -16}, 2);
-    EXPECT_FALSE(engine::FitShadowMap(frame));
+    EXPECT_FALSE(Fitted());
     AddSeen({0, -1, 4}, 1);
-    auto small = engine::FitShadowMap(frame);
+    auto small = Fitted();
     AddSeen({0, -60, 4}, 100);  // a floor reaching far beyond the view on every side
-    auto withFloor = engine::FitShadowMap(frame);
+    auto withFloor = Fitted();
     ASSERT_TRUE(small && withFloor);
     // The map covers what the frustum sees of the floor, not the part behind the camera.
     EXPECT_TRUE(Inside(*withFloor, {0, -1, 4}, 1));
@@ -118,7 +126,7 @@ protected:
 TEST_F(SteadyShadowFitTest, AMovingCasterKeepsTheMapUntilItLeavesTheSlack) {
     auto first = fit.Fit(frame);
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, *engine::FitShadowMap(frame));  // from the start: tight
+    EXPECT_EQ(*first, *Fitted());  // from the start: tight
     int refits = 0;
     Mat4 last = *first;
     for (int i = 0; i < 10; ++i) {
@@ -137,10 +145,10 @@ TEST_F(SteadyShadowFitTest, AViewAtRestIsFittedTightAgain) {
     fit.Fit(frame);
     Step({0.05f, 0, 0});
     Mat4 moved = *fit.Fit(frame);
-    ASSERT_FALSE(moved == *engine::FitShadowMap(frame));  // with slack
+    ASSERT_FALSE(moved == *Fitted());  // with slack
     for (int i = 0; i < engine::SteadyShadowFit::kRestFrames; ++i)
         fit.Fit(frame);
-    EXPECT_EQ(*fit.Fit(frame), *engine::FitShadowMap(frame));
+    EXPECT_EQ(*fit.Fit(frame), *Fitted());
 }
 
 TEST_F(SteadyShadowFitTest, AMuchSmallerViewOrATurnedLightRefitsAtOnce) {
