@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <atomic>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/FieldCodec.h"
@@ -41,6 +43,20 @@ void ReadProperties(const nlohmann::json& json, const Shader& shader, ShaderProp
     }
 }
 
+// True when the value is new.
+template <class T>
+bool SetProperty(std::map<std::string, T, std::less<>>& properties, std::string_view name,
+                 T value) {
+    auto it = properties.find(name);
+    if (it == properties.end()) {
+        properties.emplace(std::string(name), value);
+        return true;
+    }
+    if (it->second == value) return false;
+    it->second = value;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Material> Material::LoadAsset(const nlohmann::json& json, LoadContext& ctx) {
@@ -65,12 +81,13 @@ bool Material::Transparent() const {
     return m_shader && m_shader->transparent;
 }
 
+uint64_t Material::NextVersion() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 void Material::SetColor(std::string_view name, Rgba color) {
-    auto it = m_colors.find(name);
-    if (it == m_colors.end())
-        m_colors.emplace(std::string(name), color);
-    else
-        it->second = color;
+    if (SetProperty(m_colors, name, color)) m_version = NextVersion();
 }
 
 Rgba Material::GetColor(std::string_view name) const {
@@ -92,11 +109,7 @@ Rgba Material::MainColor() const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    auto it = m_floats.find(name);
-    if (it == m_floats.end())
-        m_floats.emplace(std::string(name), value);
-    else
-        it->second = value;
+    if (SetProperty(m_floats, name, value)) m_version = NextVersion();
 }
 
 float Material::GetFloat(std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,10 +46,17 @@ public:
     float FloatOr(std::string_view name, float fallback) const;
     bool HasFloat(std::string_view name) const;
 
+    // Tells this material's properties from any other's, or from its own before a change:
+    // a material with the same version as before looks the same.
+    uint64_t Version() const { return m_version; }
+
 private:
     const Shader* m_shader = nullptr;
     std::map<std::string, Rgba, std::less<>> m_colors;
     std::map<std::string, float, std::less<>> m_floats;
+    uint64_t m_version = NextVersion();
+
+    static uint64_t NextVersion();
 };
 
 }  // namespace engine

@@ -2,16 +2,11 @@
 
 #include <cstring>
 
+#include "platform/render/BitKey.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {
 namespace {
-
-void AddBits(std::vector<uint32_t>& key, const void* data, size_t bytes) {
-    size_t at = key.size();
-    key.resize(at + (bytes + 3) / 4);
-    std::memcpy(&key[at], data, bytes);
-}
 
 void AddCaster(std::vector<uint32_t>& key, const MeshDraw& d, bool withWorld) {
     AddBits(key, &d.source, sizeof d.source);

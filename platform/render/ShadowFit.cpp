@@ -8,38 +8,10 @@
 namespace engine {
 namespace {
 
-struct Box {
-    Vec3 lo{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-            std::numeric_limits<float>::infinity()};
-    Vec3 hi{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-            -std::numeric_limits<float>::infinity()};
-
-    void Add(Vec3 p) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-    bool Empty() const { return lo.x > hi.x; }
-    // Across the light only (x and y of light space).
-    bool OverlapsAcross(const Box& other) const {
-        return lo.x <= other.hi.x && other.lo.x <= hi.x && lo.y <= other.hi.y && other.lo.y <= hi.y;
-    }
-};
-
-// The mesh's bounding box corners through `transform`.
-Box BoundsOf(const MeshDraw& draw, const Mat4& transform) {
-    const Mat4 toSpace = transform * draw.world;
-    const Vec3 lo = draw.mesh->boundsMin, hi = draw.mesh->boundsMax;
-    Box box;
-    for (int corner = 0; corner < 8; ++corner)
-        box.Add(toSpace.TransformPoint(
-            {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}));
-    return box;
-}
-
 // The view frustum, cut off at the farthest visible mesh, in light space.
-Box FrustumBounds(const CameraView& camera, float farDepth, const Mat4& lightView) {
+BoundingBox FrustumBounds(const CameraView& camera, float farDepth, const Mat4& lightView) {
     const Mat4 toWorld = Inverse(camera.projection * camera.view);
-    Box box;
+    BoundingBox box;
     for (float x : {-1.0f, 1.0f})
         for (float y : {-1.0f, 1.0f}) {
             Vec3 nearPoint = toWorld.ProjectPoint({x, y, -1});
@@ -60,6 +32,16 @@ Mat4 LightView(Vec3 direction) {
 }
 
 }  // namespace
+
+BoundingBox BoundsOf(const MeshDraw& draw, const Mat4& transform) {
+    const Mat4 toSpace = transform * draw.world;
+    const Vec3 lo = draw.mesh->boundsMin, hi = draw.mesh->boundsMax;
+    BoundingBox box;
+    for (int corner = 0; corner < 8; ++corner)
+        box.Add(toSpace.TransformPoint(
+            {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}));
+    return box;
+}
 
 bool BoxMayShow(const MeshDraw& draw, const Mat4& viewProjection) {
     const Mat4 toClip = viewProjection * draw.world;
@@ -85,18 +67,18 @@ Mat4 ShadowRegion::Matrix() const {
 std::optional<ShadowRegion> FitShadowRegion(const FrameList& frame) {
     const Vec3 direction = Normalized(frame.light.keyDirection);
     const Mat4 lightView = LightView(direction);
-    Box seen;
+    BoundingBox seen;
     float farDepth = -std::numeric_limits<float>::infinity();
     for (const auto* draws : {&frame.opaque, &frame.transparent})
         for (const MeshDraw& d : *draws) {
-            Box box = BoundsOf(d, lightView);
+            BoundingBox box = BoundsOf(d, lightView);
             seen.Add(box.lo);
             seen.Add(box.hi);
             farDepth = std::max(farDepth, BoundsOf(d, frame.camera.view).hi.z);
         }
     if (seen.Empty()) return std::nullopt;
-    Box frustum = FrustumBounds(frame.camera, farDepth, lightView);
-    Box region = seen;
+    BoundingBox frustum = FrustumBounds(frame.camera, farDepth, lightView);
+    BoundingBox region = seen;
     if (!frustum.Empty() && frustum.OverlapsAcross(seen)) {
         region.lo = {std::max(seen.lo.x, frustum.lo.x), std::max(seen.lo.y, frustum.lo.y),
                      std::max(seen.lo.z, frustum.lo.z)};
@@ -107,7 +89,7 @@ std::optional<ShadowRegion> FitShadowRegion(const FrameList& frame) {
     // Casters between the light and the region shade it: the map reaches back to them.
     float nearest = region.lo.z;
     for (const MeshDraw& d : frame.shadowCasters) {
-        Box box = BoundsOf(d, lightView);
+        BoundingBox box = BoundsOf(d, lightView);
         if (box.OverlapsAcross(region) && box.lo.z < region.hi.z)
             nearest = std::min(nearest, box.lo.z);
     }

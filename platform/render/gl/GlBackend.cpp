@@ -22,6 +22,7 @@
 #include "platform/render/ShadowFit.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SteadyShadowFit.h"
+#include "platform/render/StillScene.h"
 #include "platform/render/UiDrawList.h"
 
 namespace engine {
@@ -315,6 +316,17 @@ struct ParticleVertex {
     Rgba color;
 };
 
+void SetOpaqueState() {
+    // Depth on, back faces culled. Our triangles wind clockwise on the screen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+}
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -383,7 +395,21 @@ struct GlBackend::Impl {
     void DrawCasters(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection);
     ShadowCasters shadowCasters;
     SteadyShadowFit shadowFit;
-    void DrawMeshes(const FrameList& frame, const std::vector<MeshDraw>& draws, bool shadows,
+    // The still meshes, drawn once into an image of the scene's size and copied in each frame.
+    // A shadow's filter reaches a texel beyond its caster; two keep it safe.
+    StillScene stillScene{4.0f / kShadowSize};
+    std::unique_ptr<GlImage> stillImage;
+    std::vector<const MeshDraw*> opaqueDraws, transparentDraws;
+    const std::vector<const MeshDraw*>& StartScene(const FrameList& frame, GLuint sceneFbo,
+                                                   int width, int height, GLuint shadowMap,
+                                                   const Mat4& lightViewProjection);
+    void ClearScene(const FrameList& frame);
+    void DrawStillImage(const FrameList& frame, int width, int height, GLuint shadowMap,
+                        const Mat4& lightViewProjection);
+    void DrawShaded(const FrameList& frame, int width, int height, bool shadows,
+                    const Mat4& lightViewProjection);
+    const MeshProgram* ProgramOf(const MeshDraw& draw) const;
+    void DrawMeshes(const FrameList& frame, const std::vector<const MeshDraw*>& draws, bool shadows,
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
@@ -713,6 +739,12 @@ void GlBackend::Impl::Evict() {
 
 void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
                                   const Mat4& lightViewProjection) {
+    // The depth test writes the depth: without it the map would stay as cleared (no shadows).
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadowProgram);
@@ -755,15 +787,100 @@ GLuint GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjectio
     return shadowTexture;
 }
 
-void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<MeshDraw>& draws,
+const MeshProgram* GlBackend::Impl::ProgramOf(const MeshDraw& d) const {
+    const Shader* shader = d.material->GetShader();
+    auto it = meshPrograms.find(shader ? shader->name : defaultShader);
+    return it == meshPrograms.end() ? nullptr : &it->second;
+}
+
+void GlBackend::Impl::ClearScene(const FrameList& f) {
+    glDepthMask(GL_TRUE);
+    glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b,
+                 f.camera.background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Clears the scene's target, or copies the still meshes' image into it when it is the
+// backend's own; gives the opaque meshes left to draw.
+const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList& f, GLuint sceneFbo,
+                                                                int width, int height,
+                                                                GLuint shadowMap,
+                                                                const Mat4& lightViewProjection) {
+    const bool own = sceneImage && sceneFbo == sceneImage->fbo;
+    const bool shadows = shadowMap != 0;
+    if (own) {
+        if (shadows && shadowCasters.SettledChanged()) stillScene.Invalidate();
+        static const std::vector<const MeshDraw*> kNone;
+        stillScene.Update(f, lightViewProjection, shadows ? shadowCasters.Moving() : kNone,
+                          [this](const MeshDraw& d) {
+                              const MeshProgram* p = ProgramOf(d);
+                              return p && p->time < 0;
+                          });
+    }
+    if (!own || stillScene.Still().empty()) {
+        ClearScene(f);
+        opaqueDraws.clear();
+        for (const MeshDraw& d : f.opaque)
+            opaqueDraws.push_back(&d);
+        return opaqueDraws;
+    }
+    const bool lost = !stillImage || stillImage->Width() != width || stillImage->Height() != height;
+    if (lost) stillImage = std::make_unique<GlImage>(width, height, 24);
+    if (lost || stillScene.Changed()) {
+        DrawStillImage(f, width, height, shadows ? settledTexture : 0, lightViewProjection);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : dummyShadow);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillImage->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    DrawShaded(f, width, height, shadows, lightViewProjection);
+    return stillScene.Rest();
+}
+
+// Only the settled casters' shadows: the moving ones' are drawn over the copy each frame.
+void GlBackend::Impl::DrawStillImage(const FrameList& f, int width, int height, GLuint settledMap,
+                                     const Mat4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, stillImage->fbo);
+    glViewport(0, 0, width, height);
+    ClearScene(f);
+    SetOpaqueState();
+    glBindTexture(GL_TEXTURE_2D, settledMap ? settledMap : dummyShadow);
+    DrawMeshes(f, stillScene.Still(), settledMap != 0, lightViewProjection);
+}
+
+// The still meshes a moving caster's shadow may reach, again where it may: each passes the
+// depth test exactly where the copy shows it.
+void GlBackend::Impl::DrawShaded(const FrameList& f, int width, int height, bool shadows,
+                                 const Mat4& lightViewProjection) {
+    if (stillScene.Shade().empty()) return;
+    SetOpaqueState();
+    glEnable(GL_SCISSOR_TEST);
+    std::vector<const MeshDraw*> one(1);
+    for (const StillScene::Shaded& s : stillScene.Shade()) {
+        auto pixel = [](float at, int size) { return (at + 1) * 0.5f * static_cast<float>(size); };
+        const int x0 = std::max(static_cast<int>(std::floor(pixel(s.lo.x, width))) - 1, 0);
+        const int y0 = std::max(static_cast<int>(std::floor(pixel(s.lo.y, height))) - 1, 0);
+        const int x1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.x, width))) + 1, width);
+        const int y1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.y, height))) + 1, height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        one[0] = s.draw;
+        DrawMeshes(f, one, shadows, lightViewProjection);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<const MeshDraw*>& draws,
                                  bool shadows, const Mat4& lightViewProjection) {
     Mat4 viewProjection = f.camera.projection * f.camera.view;
     const MeshProgram* current = nullptr;
-    for (const MeshDraw& d : draws) {
-        const Shader* shader = d.material->GetShader();
-        auto it = meshPrograms.find(shader ? shader->name : defaultShader);
-        if (it == meshPrograms.end()) continue;  // a shader this folder does not declare
-        const MeshProgram& p = it->second;
+    for (const MeshDraw* draw : draws) {
+        const MeshDraw& d = *draw;
+        const MeshProgram* program = ProgramOf(d);
+        if (!program) continue;  // a shader this folder does not declare
+        const MeshProgram& p = *program;
         if (current != &p) {
             current = &p;
             glUseProgram(p.id);
@@ -953,24 +1070,17 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     const bool apart = scaled || (!image && !m.screenDepth);
     GLuint sceneFbo = m.MultisampledTarget(sceneWidth, sceneHeight);
     if (!sceneFbo) sceneFbo = apart ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo;
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, sceneWidth, sceneHeight);
-    glDepthMask(GL_TRUE);
-    glClearColor(f.camera.background.r, f.camera.background.g, f.camera.background.b,
-                 f.camera.background.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, sceneWidth, sceneHeight);
+    const std::vector<const MeshDraw*>& opaque =
+        m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     m.MaskOpaqueUi(f, sceneWidth);
 
-    // Opaque: depth on, back faces culled. Our triangles wind clockwise on the screen.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    m.DrawMeshes(f, f.opaque, shadows, lightViewProjection);
+    SetOpaqueState();
+    m.DrawMeshes(f, opaque, shadows, lightViewProjection);
     m.Kick();
 
     // Transparent, far to near: both sides, blended, depth tested but not written.
@@ -978,7 +1088,10 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    m.DrawMeshes(f, f.transparent, shadows, lightViewProjection);
+    m.transparentDraws.clear();
+    for (const MeshDraw& d : f.transparent)
+        m.transparentDraws.push_back(&d);
+    m.DrawMeshes(f, m.transparentDraws, shadows, lightViewProjection);
     m.DrawParticles(f);
     m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f);
     m.DrawUi(f);

@@ -12,8 +12,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Picture.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/StillScene.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/gl/GlBackend.h"
 #include "platform/ui/RectTransform.h"
@@ -324,6 +327,99 @@ TEST(GlShaderTest, APropertyItsShaderNeverReadsFailsTheBackend) {
                   std::string::npos)
             << e.what();
     }
+}
+
+// A floor with a crate standing still and a customer walking across, under a pixel budget.
+const char* kStillScene = R"({"nodes": [
+  {"name": "Camera", "position": [0, 3, -6], "rotation": [20, 0, 0],
+   "components": [{"type": "Camera", "isMain": true, "clearColor": "#101018"}]},
+  {"name": "Key", "rotation": [40, 100, 0], "components": [{"type": "Light"}]},
+  {"name": "Floor", "scale": [8, 0.1, 8],
+   "components": [{"type": "MeshRenderer", "material": "Materials/Grey", "parts": [{"shape": "box"}]}]},
+  {"name": "Crate", "position": [-1.5, 1.3, 1], "scale": [0.8, 2.6, 0.8],
+   "components": [{"type": "MeshRenderer", "material": "Materials/Grey", "parts": [{"shape": "box"}]}]},
+  {"name": "Customer", "position": [0, 0.8, 0], "scale": [0.5, 1.6, 0.5],
+   "components": [{"type": "MeshRenderer", "material": "Materials/Grey", "parts": [{"shape": "box"}]}]}
+]})";
+
+class GlStillSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
+        assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
+        assets.Write("scenes/scenes.json", R"(["Test"])");
+        assets.Write("scenes/Test.json", kStillScene);
+        assets.Write("resources/Materials/Grey.json",
+                     R"({"shader": "Lit", "colors": {"_MainColor": "#c0c0c0"}})");
+        engine =
+            std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
+        engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
+        renderer = &engine->GetService<engine::Renderer>();
+        NewBackend();
+        renderer->RedirectScreen(true);
+        renderer->Resolution().SetBudget(kWidth * kHeight / 4);
+        engine->LoadSceneNow(0);
+        customer = engine->FindNode("Customer");
+    }
+
+    void NewBackend() {
+        renderer->SetBackend(std::make_unique<engine::GlBackend>(assets.Root() / "shaders"));
+    }
+    // The frame as a backend that has drawn nothing before draws it.
+    std::vector<uint8_t> DrawnAnew() {
+        NewBackend();
+        renderer->RenderFrame();
+        return renderer->ReadScreenPixels();
+    }
+    std::vector<uint8_t> Walk(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            customer->SetLocalPosition(customer->LocalPosition() + engine::Vec3{0.02f, 0, 0});
+            engine->RunFrame(1.0f / 60);
+        }
+        return renderer->ReadScreenPixels();
+    }
+    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            n += std::memcmp(&a[i], &b[i], 4) != 0;
+        return n;
+    }
+
+    TempAssets assets;
+    std::unique_ptr<engine::Engine> engine;
+    engine::Renderer* renderer = nullptr;
+    engine::Node* customer = nullptr;
+};
+
+// The key light's casters darken the floor they hide from it, and only darken it.
+TEST_F(GlStillSceneTest, CastersShadeTheFloor) {
+    const std::vector<uint8_t> shaded = Walk(1);
+    engine->FindNode("Key")->GetComponent<engine::Light>()->shadows = false;
+    const std::vector<uint8_t> unshaded = DrawnAnew();
+    int darker = 0, lighter = 0;
+    for (size_t i = 0; i + 3 < shaded.size(); i += 4) {
+        darker += shaded[i] + 8 < unshaded[i];
+        lighter += shaded[i] > unshaded[i] + 8;
+    }
+    EXPECT_GT(darker, 2000);
+    EXPECT_EQ(lighter, 0);
+}
+
+// Whatever stood still long enough to be drawn once and copied in, the picture is the one a
+// backend drawing everything anew gives: the walking customer's shadow moves over the copied
+// floor, and a crate that changes colour shows its new colour.
+TEST_F(GlStillSceneTest, CopiedStillMeshesShowWhatDrawingThemAnewShows) {
+    const std::vector<uint8_t> start = Walk(1);
+    const std::vector<uint8_t> copied = Walk(2 * engine::StillScene::kStillFrames);
+    EXPECT_GT(Differing(start, copied), 100);  // the customer and its shadow moved
+    EXPECT_EQ(Differing(copied, DrawnAnew()), 0);
+
+    Walk(2 * engine::StillScene::kStillFrames);
+    engine->FindNode("Crate")->GetComponent<engine::MeshRenderer>()->GetMaterial().SetColor(
+        "_MainColor", {1, 0, 0, 1});
+    const std::vector<uint8_t> recoloured = Walk(1);
+    EXPECT_EQ(Differing(recoloured, DrawnAnew()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Antialiasing, GlSceneTest,
