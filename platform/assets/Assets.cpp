@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/assets/PlainJson.h"
+
 namespace engine {
 
 Assets::Assets(std::filesystem::path root) : m_root(std::move(root)) {}
@@ -43,6 +45,7 @@ std::optional<std::string> Assets::ReadWhole(const std::filesystem::path& file) 
 nlohmann::json Assets::ReadJson(const std::filesystem::path& relative) const {
     std::optional<std::string> text = ReadWhole(m_root / relative);
     if (!text) throw LoadError(relative.string() + ": missing file");
+    if (std::optional<nlohmann::json> plain = ParsePlainJson(*text)) return std::move(*plain);
     try {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
