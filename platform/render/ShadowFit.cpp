@@ -33,14 +33,20 @@ Mat4 LightView(Vec3 direction) {
 
 }  // namespace
 
-BoundingBox BoundsOf(const MeshDraw& draw, const Mat4& transform) {
-    const Mat4 toSpace = transform * draw.world;
-    const Vec3 lo = draw.mesh->boundsMin, hi = draw.mesh->boundsMax;
-    BoundingBox box;
+BoundingBox Through(const BoundingBox& box, const Mat4& transform) {
+    BoundingBox out;
     for (int corner = 0; corner < 8; ++corner)
-        box.Add(toSpace.TransformPoint(
-            {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}));
-    return box;
+        out.Add(transform.ProjectPoint({corner & 1 ? box.hi.x : box.lo.x,
+                                        corner & 2 ? box.hi.y : box.lo.y,
+                                        corner & 4 ? box.hi.z : box.lo.z}));
+    return out;
+}
+
+BoundingBox BoundsOf(const MeshDraw& draw, const Mat4& transform) {
+    BoundingBox mesh;
+    mesh.Add(draw.mesh->boundsMin);
+    mesh.Add(draw.mesh->boundsMax);
+    return Through(mesh, transform * draw.world);
 }
 
 bool BoxMayShow(const MeshDraw& draw, const Mat4& viewProjection) {

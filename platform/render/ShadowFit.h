@@ -28,7 +28,9 @@ struct BoundingBox {
     }
 };
 
-// The corners of the mesh's bounding box through `transform`.
+// The box around the box's corners through `transform` (projected: w may differ from 1).
+BoundingBox Through(const BoundingBox& box, const Mat4& transform);
+// The box around the corners of the mesh's bounding box through `transform`.
 BoundingBox BoundsOf(const MeshDraw& draw, const Mat4& transform);
 
 // Whether the mesh's bounding box may show through the view and projection: false only when

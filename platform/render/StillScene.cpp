@@ -37,15 +37,13 @@ void AddDraw(std::vector<uint32_t>& key, const MeshDraw& d) {
     AddBits(key, &d.cut, sizeof d.cut);
 }
 
-// The box's corners through the camera onto its picture; the whole picture when a corner is
-// behind the camera.
-void AddToPicture(const BoundingBox& box, const Mat4& fromLight, const Mat4& viewProjection,
-                  Vec2& lo, Vec2& hi) {
+// The world box's corners through the camera onto its picture; the whole picture when a
+// corner is behind the camera.
+void AddToPicture(const BoundingBox& box, const Mat4& viewProjection, Vec2& lo, Vec2& hi) {
     for (int corner = 0; corner < 8; ++corner) {
-        Vec3 p = fromLight.ProjectPoint({corner & 1 ? box.hi.x : box.lo.x,
-                                         corner & 2 ? box.hi.y : box.lo.y,
-                                         corner & 4 ? box.hi.z : box.lo.z});
-        Vec4 clip = viewProjection * Vec4{p.x, p.y, p.z, 1};
+        Vec4 clip = viewProjection * Vec4{corner & 1 ? box.hi.x : box.lo.x,
+                                          corner & 2 ? box.hi.y : box.lo.y,
+                                          corner & 4 ? box.hi.z : box.lo.z, 1};
         if (clip.w <= 1e-6f) {
             lo = {-1, -1};
             hi = {1, 1};
@@ -75,7 +73,7 @@ void StillScene::Update(const FrameList& frame, const Mat4& lightViewProjection,
     AddView(m_nextKey, frame, lightViewProjection);
     m_viewFrames = m_nextKey == m_viewKey ? m_viewFrames + 1 : 0;
     m_viewKey = m_nextKey;
-    const bool steady = m_viewFrames >= kStillFrames;
+    const bool steady = m_viewFrames >= kSteadyViewFrames;
     for (const MeshDraw& d : frame.opaque) {
         if (!Still(d, timeless) || !steady) {
             m_rest.push_back(&d);
@@ -104,11 +102,13 @@ bool StillScene::Still(const MeshDraw& d, const std::function<bool(const MeshDra
 
 // A caster nearer the light than some of the mesh and overlapping it across the light may
 // shade it (the map keeps the nearest depth, so one wholly beyond the mesh cannot), within
-// the column its box casts along the light, cut to the mesh's box.
+// the column its box casts along the light, cut to the mesh's box in the light's space and
+// then in the world's.
 void StillScene::FindShade(const MeshDraw& d, const Mat4& lightViewProjection,
                            const Mat4& fromLight, const Mat4& viewProjection) {
     if (m_reach.empty()) return;
     const BoundingBox box = BoundsOf(d, lightViewProjection);
+    const BoundingBox world = BoundsOf(d, Mat4::Identity());
     const float m = m_shadowMargin;
     Vec2 lo{1, 1}, hi{-1, -1};
     for (const BoundingBox& caster : m_reach) {
@@ -118,7 +118,13 @@ void StillScene::FindShade(const MeshDraw& d, const Mat4& lightViewProjection,
                     std::max(caster.lo.z, box.lo.z)});
         column.Add(
             {std::min(caster.hi.x + m, box.hi.x), std::min(caster.hi.y + m, box.hi.y), box.hi.z});
-        AddToPicture(column, fromLight, viewProjection, lo, hi);
+        BoundingBox part = Through(column, fromLight);
+        part.lo = {std::max(part.lo.x, world.lo.x), std::max(part.lo.y, world.lo.y),
+                   std::max(part.lo.z, world.lo.z)};
+        part.hi = {std::min(part.hi.x, world.hi.x), std::min(part.hi.y, world.hi.y),
+                   std::min(part.hi.z, world.hi.z)};
+        if (part.lo.x <= part.hi.x && part.lo.y <= part.hi.y && part.lo.z <= part.hi.z)
+            AddToPicture(part, viewProjection, lo, hi);
     }
     lo = {std::max(lo.x, -1.0f), std::max(lo.y, -1.0f)};
     hi = {std::min(hi.x, 1.0f), std::min(hi.y, 1.0f)};

@@ -18,9 +18,10 @@ namespace engine {
 // is drawn again over the copy, within the part of the picture the shadow may reach.
 class StillScene {
 public:
-    // Unchanged this long, under a view unchanged this long too: still (a panning camera
-    // would have the image drawn again every frame).
-    static constexpr uint32_t kStillFrames = 30;
+    static constexpr uint32_t kStillFrames = 30;  // unchanged this long: still
+    // Nothing is still until the view has rested this long: a panning camera would have the
+    // image drawn again every frame, one that pauses now and then gets it between its moves.
+    static constexpr uint32_t kSteadyViewFrames = 6;
 
     // A still mesh to draw again within lo..hi of the picture (-1..1 on both axes, y up).
     struct Shaded {
