@@ -400,6 +400,7 @@ struct GlBackend::Impl {
     StillScene stillScene{4.0f / kShadowSize};
     std::unique_ptr<GlImage> stillImage;
     std::vector<const MeshDraw*> opaqueDraws, transparentDraws;
+    bool stillCopied = false;  // this frame's scene started from the still image
     const std::vector<const MeshDraw*>& StartScene(const FrameList& frame, GLuint sceneFbo,
                                                    int width, int height, GLuint shadowMap,
                                                    const Mat4& lightViewProjection);
@@ -817,7 +818,8 @@ const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList&
                               return p && p->time < 0;
                           });
     }
-    if (!own || stillScene.Still().empty()) {
+    stillCopied = own && !stillScene.Still().empty();
+    if (!stillCopied) {
         ClearScene(f);
         opaqueDraws.clear();
         for (const MeshDraw& d : f.opaque)
@@ -835,7 +837,6 @@ const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList&
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    DrawShaded(f, width, height, shadows, lightViewProjection);
     return stillScene.Rest();
 }
 
@@ -851,7 +852,7 @@ void GlBackend::Impl::DrawStillImage(const FrameList& f, int width, int height, 
 }
 
 // The still meshes a moving caster's shadow may reach, again where it may: each passes the
-// depth test exactly where the copy shows it.
+// depth test exactly where the copy shows it and the interface does not hide it.
 void GlBackend::Impl::DrawShaded(const FrameList& f, int width, int height, bool shadows,
                                  const Mat4& lightViewProjection) {
     if (stillScene.Shade().empty()) return;
@@ -1078,6 +1079,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
     glViewport(0, 0, sceneWidth, sceneHeight);
     m.MaskOpaqueUi(f, sceneWidth);
+    if (m.stillCopied) m.DrawShaded(f, sceneWidth, sceneHeight, shadows, lightViewProjection);
 
     SetOpaqueState();
     m.DrawMeshes(f, opaque, shadows, lightViewProjection);
