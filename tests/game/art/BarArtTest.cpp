@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShadowFit.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/BarFixture.h"
 
@@ -36,32 +36,20 @@ using engine::Vec3;
 
 constexpr int kBottleLayer = 9;
 
-struct Box {
-    Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-             std::numeric_limits<float>::max()};
-    Vec3 max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-             -std::numeric_limits<float>::max()};
-    void Add(Vec3 p) {
-        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-    }
-    bool Empty() const { return min.x > max.x; }
-    bool Overlaps(const Box& o) const {
-        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y &&
-               min.z < o.max.z && o.min.z < max.z;
-    }
-};
+using Box = engine::BoundingBox;
+
+// Whether the boxes share some volume (touching is not enough).
+bool Overlaps(const Box& a, const Box& b) {
+    return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y &&
+           a.lo.z < b.hi.z && b.lo.z < a.hi.z;
+}
 
 // The world box around a renderer's mesh as its node stands now.
 Box WorldBounds(const engine::MeshRenderer& renderer) {
-    const engine::Mesh& mesh = renderer.GetMesh();
-    const engine::Mat4& world = renderer.GetNode().WorldMatrix();
-    Box box;
-    for (int corner = 0; corner < 8; ++corner)
-        box.Add(world.TransformPoint({corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
-                                      corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
-                                      corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z}));
-    return box;
+    Box mesh;
+    mesh.Add(renderer.GetMesh().boundsMin);
+    mesh.Add(renderer.GetMesh().boundsMax);
+    return engine::Through(mesh, renderer.GetNode().WorldMatrix());
 }
 
 template <class F>
@@ -83,8 +71,8 @@ Box Bounds(Node& root) {
     Box box;
     for (engine::MeshRenderer* r : Renderers(root)) {
         Box b = WorldBounds(*r);
-        box.Add(b.min);
-        box.Add(b.max);
+        box.Add(b.lo);
+        box.Add(b.hi);
     }
     return box;
 }
@@ -256,13 +244,13 @@ void ExpectFallsFromTheMouth(Node& pourer, Quat pour, float length, float step) 
     // It starts at the pourer's mouth and leaves the pourer below it.
     Box body = Bounds(pourer);
     Box lip;
-    lip.Add(body.min - Vec3{0.02f, 0.02f, 0.02f});
-    lip.Add(body.max + Vec3{0.02f, 0.02f, 0.02f});
+    lip.Add(body.lo - Vec3{0.02f, 0.02f, 0.02f});
+    lip.Add(body.hi + Vec3{0.02f, 0.02f, 0.02f});
     Box start;
     start.Add(nearEnd);
     start.Add(nearEnd + Vec3{1e-4f, 1e-4f, 1e-4f});
-    EXPECT_TRUE(start.Overlaps(lip));
-    EXPECT_LT(farEnd.y, body.min.y);
+    EXPECT_TRUE(Overlaps(start, lip));
+    EXPECT_LT(farEnd.y, body.lo.y);
     pourer.SetLocalRotation(rest);
 }
 
@@ -293,7 +281,7 @@ TEST_F(BarArt, APressOnEachBottleSeenFromItsStationViewHitsThatBottle) {
         for (Node* bottle : bottles) {
             SCOPED_TRACE(bottle->Name());
             Box box = Bounds(*bottle);
-            Vec3 point = camera.WorldToScreenPoint((box.min + box.max) * 0.5f);
+            Vec3 point = camera.WorldToScreenPoint((box.lo + box.hi) * 0.5f);
             EXPECT_GT(point.x, 0.05f * screen.x);
             EXPECT_LT(point.x, 0.95f * screen.x);
             EXPECT_GT(point.y, 0.05f * screen.y);
@@ -321,11 +309,11 @@ TEST_F(BarArt, RoomHasAKeyAndAnAmbientLightAndTheCounterOfTheService) {
     Node* top = room->Find("Counter/Top");
     ASSERT_NE(top, nullptr);
     Box counter = Bounds(*top);
-    EXPECT_NEAR(counter.max.y, 1.2f, 0.002f);
-    EXPECT_NEAR(counter.min.x, -3.6f, 0.03f);
-    EXPECT_NEAR(counter.max.x, 3.0f, 0.03f);
-    EXPECT_NEAR(counter.min.z, 3.6f, 0.03f);
-    EXPECT_NEAR(counter.max.z, 4.6f, 0.03f);
+    EXPECT_NEAR(counter.hi.y, 1.2f, 0.002f);
+    EXPECT_NEAR(counter.lo.x, -3.6f, 0.03f);
+    EXPECT_NEAR(counter.hi.x, 3.0f, 0.03f);
+    EXPECT_NEAR(counter.lo.z, 3.6f, 0.03f);
+    EXPECT_NEAR(counter.hi.z, 4.6f, 0.03f);
 }
 
 TEST_F(BarArt, CustomersWalkwayAndTheMainViewAreClear) {
@@ -342,8 +330,8 @@ TEST_F(BarArt, CustomersWalkwayAndTheMainViewAreClear) {
     for (engine::MeshRenderer* r : Renderers(*room)) {
         SCOPED_TRACE(r->GetNode().Path());
         Box b = WorldBounds(*r);
-        EXPECT_FALSE(b.Overlaps(walkway));
-        EXPECT_FALSE(b.Overlaps(sightline));
+        EXPECT_FALSE(Overlaps(b, walkway));
+        EXPECT_FALSE(Overlaps(b, sightline));
     }
 }
 
@@ -405,9 +393,9 @@ TEST_F(BarArt, EveryDrinkModelStandsInTheUnlockView) {
         ASSERT_GE(parts.size(), 2u);  // at least the glass and its drink
         Box box = Bounds(*model);
         for (int corner = 0; corner < 8; ++corner) {
-            Vec3 p = camera.WorldToScreenPoint({corner & 1 ? box.max.x : box.min.x,
-                                                corner & 2 ? box.max.y : box.min.y,
-                                                corner & 4 ? box.max.z : box.min.z});
+            Vec3 p = camera.WorldToScreenPoint({corner & 1 ? box.hi.x : box.lo.x,
+                                                corner & 2 ? box.hi.y : box.lo.y,
+                                                corner & 4 ? box.hi.z : box.lo.z});
             EXPECT_GT(p.z, camera.nearClip);
             EXPECT_GT(p.x, 0.1f * screen.x);
             EXPECT_LT(p.x, 0.9f * screen.x);
@@ -415,8 +403,8 @@ TEST_F(BarArt, EveryDrinkModelStandsInTheUnlockView) {
             EXPECT_LT(p.y, 0.9f * screen.y);
         }
         // Big enough to read: a tenth of the screen's height at least.
-        Vec3 low = camera.WorldToScreenPoint({(box.min.x + box.max.x) / 2, box.min.y, box.min.z});
-        Vec3 high = camera.WorldToScreenPoint({(box.min.x + box.max.x) / 2, box.max.y, box.min.z});
+        Vec3 low = camera.WorldToScreenPoint({(box.lo.x + box.hi.x) / 2, box.lo.y, box.lo.z});
+        Vec3 high = camera.WorldToScreenPoint({(box.lo.x + box.hi.x) / 2, box.hi.y, box.lo.z});
         EXPECT_GT(high.y - low.y, 0.1f * screen.y);
         engine->Destroy(model);
     }

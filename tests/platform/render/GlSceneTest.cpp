@@ -27,6 +27,22 @@ namespace {
 
 constexpr int kWidth = 360, kHeight = 640;
 
+// An engine on the game's shaders for a test's one scene and the resource files it names
+// (path, text), its screen kWidth x kHeight.
+std::unique_ptr<engine::Engine> OpenScene(
+    TempAssets& assets, const char* scene,
+    std::initializer_list<std::pair<const char*, const char*>> files) {
+    assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
+    assets.Write("scenes/scenes.json", R"(["Test"])");
+    assets.Write("scenes/Test.json", scene);
+    for (const auto& [path, text] : files)
+        assets.Write(path, text);
+    auto engine =
+        std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
+    engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
+    return engine;
+}
+
 // A lit box on the left, a liquid in a glass cut at its masker on the right, a label on top.
 const char* kScene = R"({"nodes": [
   {"name": "Camera", "position": [0, 1, -4],
@@ -55,20 +71,16 @@ protected:
     void SetUp() override {
         // ./test starts Xvfb; without a display there is no context to test.
         if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
-        assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
-        assets.Write("scenes/scenes.json", R"(["Test"])");
-        assets.Write("scenes/Test.json", kScene);
-        assets.Write("resources/Materials/Orange.json",
-                     R"({"shader": "Lit", "colors": {"_MainColor": "#ff8020"}})");
-        assets.Write("resources/Materials/Blue.json",
-                     R"({"shader": "Liquid", "colors": {"Color_DEFCB99C": "#2060ff"}})");
-        assets.Write("resources/Fonts/Regular.json",
-                     R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})");
-        assets.Write("resources/Fonts/Bold.json",
-                     R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})");
         engine =
-            std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
-        engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
+            OpenScene(assets, kScene,
+                      {{"resources/Materials/Orange.json",
+                        R"({"shader": "Lit", "colors": {"_MainColor": "#ff8020"}})"},
+                       {"resources/Materials/Blue.json",
+                        R"({"shader": "Liquid", "colors": {"Color_DEFCB99C": "#2060ff"}})"},
+                       {"resources/Fonts/Regular.json",
+                        R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})"},
+                       {"resources/Fonts/Bold.json",
+                        R"({"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"})"}});
         renderer = &engine->GetService<engine::Renderer>();
         auto backend = std::make_unique<engine::GlBackend>(assets.Root() / "shaders", GetParam());
         samples = backend->Samples();
@@ -346,14 +358,9 @@ class GlStillSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
-        assets.CopyFolder(std::filesystem::path(BARTENDER_ASSETS_DIR) / "shaders", "shaders");
-        assets.Write("scenes/scenes.json", R"(["Test"])");
-        assets.Write("scenes/Test.json", kStillScene);
-        assets.Write("resources/Materials/Grey.json",
-                     R"({"shader": "Lit", "colors": {"_MainColor": "#c0c0c0"}})");
-        engine =
-            std::make_unique<engine::Engine>(engine::EngineOptions{.assetRoot = assets.Root()});
-        engine::Screen::Of(*engine).SetSize(kWidth, kHeight);
+        engine = OpenScene(assets, kStillScene,
+                           {{"resources/Materials/Grey.json",
+                             R"({"shader": "Lit", "colors": {"_MainColor": "#c0c0c0"}})"}});
         renderer = &engine->GetService<engine::Renderer>();
         NewBackend();
         renderer->RedirectScreen(true);
