@@ -119,12 +119,15 @@ EM_JS(void, VibrateDevice, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 
-// What the page (and the browser test) can see of the running game.
+// What the page (and the browser test) can see of the running game. The page shows the game
+// from the bar's first frame on: the start-up scene before it draws nothing to see.
 EM_JS(void, ReportFrame, (int frames, int pointerDowns, int scene), {
     Module.bartender.frames = frames;
     Module.bartender.pointerDowns = pointerDowns;
-    if (frames == 1 && Module.onFirstFrame) Module.onFirstFrame();
-    if (scene == 1 && !Module.bartender.barFrameAt) Module.bartender.barFrameAt = performance.now();
+    if (scene == 1 && !Module.bartender.barFrameAt) {
+        Module.bartender.barFrameAt = performance.now();
+        if (Module.onFirstFrame) Module.onFirstFrame();
+    }
     if (Module.onFrame) Module.onFrame();
 });
 
