@@ -1,6 +1,7 @@
 #include "platform/render/StillScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/BitKey.h"
 #include "platform/render/Material.h"
@@ -37,22 +38,71 @@ void AddDraw(std::vector<uint32_t>& key, const MeshDraw& d) {
     AddBits(key, &d.cut, sizeof d.cut);
 }
 
-// The world box's corners through the camera onto its picture; the whole picture when a
-// corner is behind the camera.
-void AddToPicture(const BoundingBox& box, const Mat4& viewProjection, Vec2& lo, Vec2& hi) {
-    for (int corner = 0; corner < 8; ++corner) {
-        Vec4 clip = viewProjection * Vec4{corner & 1 ? box.hi.x : box.lo.x,
-                                          corner & 2 ? box.hi.y : box.lo.y,
-                                          corner & 4 ? box.hi.z : box.lo.z, 1};
-        if (clip.w <= 1e-6f) {
-            lo = {-1, -1};
-            hi = {1, 1};
-            return;
+using Polygon = std::vector<Vec3>;
+
+// The faces of the box, each a loop of corners (bit 0: x, 1: y, 2: z of the high side).
+std::vector<Polygon> Faces(const BoundingBox& box, const Mat4& transform) {
+    Vec3 corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] =
+            transform.ProjectPoint({c & 1 ? box.hi.x : box.lo.x, c & 2 ? box.hi.y : box.lo.y,
+                                    c & 4 ? box.hi.z : box.lo.z});
+    static constexpr int kLoops[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    std::vector<Polygon> faces;
+    for (const auto& loop : kLoops)
+        faces.push_back({corners[loop[0]], corners[loop[1]], corners[loop[2]], corners[loop[3]]});
+    return faces;
+}
+
+// Cuts the convex solid to where Dot(normal, p) <= offset, closing it with the cut's face.
+void Clip(std::vector<Polygon>& faces, Vec3 normal, float offset) {
+    std::vector<Polygon> kept;
+    Polygon cut;
+    for (const Polygon& face : faces) {
+        Polygon part;
+        for (size_t i = 0; i < face.size(); ++i) {
+            const Vec3 a = face[i], b = face[(i + 1) % face.size()];
+            const float da = Dot(normal, a) - offset, db = Dot(normal, b) - offset;
+            if (da <= 0) part.push_back(a);
+            if ((da <= 0) == (db <= 0)) continue;
+            const Vec3 at = a + (b - a) * (da / (da - db));
+            part.push_back(at);
+            cut.push_back(at);
         }
-        Vec2 at{clip.x / clip.w, clip.y / clip.w};
-        lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
-        hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+        if (part.size() >= 3) kept.push_back(std::move(part));
     }
+    if (cut.size() >= 3) {
+        // Around its middle, in the plane of the cut.
+        Vec3 middle{0, 0, 0};
+        for (Vec3 p : cut)
+            middle = middle + p * (1.0f / static_cast<float>(cut.size()));
+        const Vec3 u =
+            Normalized(Cross(normal, std::abs(normal.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}));
+        const Vec3 v = Cross(normal, u);
+        auto angle = [&](Vec3 p) { return std::atan2(Dot(p - middle, v), Dot(p - middle, u)); };
+        std::sort(cut.begin(), cut.end(), [&](Vec3 a, Vec3 b) { return angle(a) < angle(b); });
+        kept.push_back(std::move(cut));
+    }
+    faces.swap(kept);
+}
+
+// The points through the camera onto its picture; the whole picture when one is behind it.
+void AddToPicture(const std::vector<Polygon>& faces, const Mat4& toWorld,
+                  const Mat4& viewProjection, Vec2& lo, Vec2& hi) {
+    for (const Polygon& face : faces)
+        for (Vec3 p : face) {
+            const Vec3 w = toWorld.ProjectPoint(p);
+            const Vec4 clip = viewProjection * Vec4{w.x, w.y, w.z, 1};
+            if (clip.w <= 1e-6f) {
+                lo = {-1, -1};
+                hi = {1, 1};
+                return;
+            }
+            const Vec2 at{clip.x / clip.w, clip.y / clip.w};
+            lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+            hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+        }
 }
 
 }  // namespace
@@ -101,9 +151,8 @@ bool StillScene::Still(const MeshDraw& d, const std::function<bool(const MeshDra
 }
 
 // A caster nearer the light than some of the mesh and overlapping it across the light may
-// shade it (the map keeps the nearest depth, so one wholly beyond the mesh cannot), within
-// the column its box casts along the light, cut to the mesh's box in the light's space and
-// then in the world's.
+// shade it (the map keeps the nearest depth, so one wholly beyond the mesh cannot), where the
+// mesh's world box meets the column the caster's box casts along the light.
 void StillScene::FindShade(const MeshDraw& d, const Mat4& lightViewProjection,
                            const Mat4& fromLight, const Mat4& viewProjection) {
     if (m_reach.empty()) return;
@@ -113,18 +162,14 @@ void StillScene::FindShade(const MeshDraw& d, const Mat4& lightViewProjection,
     Vec2 lo{1, 1}, hi{-1, -1};
     for (const BoundingBox& caster : m_reach) {
         if (caster.lo.z >= box.hi.z || !box.OverlapsAcross(caster, m)) continue;
-        BoundingBox column;
-        column.Add({std::max(caster.lo.x - m, box.lo.x), std::max(caster.lo.y - m, box.lo.y),
-                    std::max(caster.lo.z, box.lo.z)});
-        column.Add(
-            {std::min(caster.hi.x + m, box.hi.x), std::min(caster.hi.y + m, box.hi.y), box.hi.z});
-        BoundingBox part = Through(column, fromLight);
-        part.lo = {std::max(part.lo.x, world.lo.x), std::max(part.lo.y, world.lo.y),
-                   std::max(part.lo.z, world.lo.z)};
-        part.hi = {std::min(part.hi.x, world.hi.x), std::min(part.hi.y, world.hi.y),
-                   std::min(part.hi.z, world.hi.z)};
-        if (part.lo.x <= part.hi.x && part.lo.y <= part.hi.y && part.lo.z <= part.hi.z)
-            AddToPicture(part, viewProjection, lo, hi);
+        // The mesh's world box, in the light's space, cut to the caster's column.
+        std::vector<Polygon> solid = Faces(world, lightViewProjection);
+        Clip(solid, {-1, 0, 0}, -(caster.lo.x - m));
+        Clip(solid, {1, 0, 0}, caster.hi.x + m);
+        Clip(solid, {0, -1, 0}, -(caster.lo.y - m));
+        Clip(solid, {0, 1, 0}, caster.hi.y + m);
+        Clip(solid, {0, 0, -1}, -caster.lo.z);
+        AddToPicture(solid, fromLight, viewProjection, lo, hi);
     }
     lo = {std::max(lo.x, -1.0f), std::max(lo.y, -1.0f)};
     hi = {std::min(hi.x, 1.0f), std::min(hi.y, 1.0f)};

@@ -2,6 +2,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ShadowFit.h"
 #include "platform/render/StillScene.h"
 
 namespace {
@@ -64,6 +65,41 @@ TEST_F(StillSceneTest, APanningViewKeepsEverythingInTheRest) {
         ASSERT_TRUE(still.Still().empty()) << i;
         ASSERT_FALSE(still.Changed());
     }
+}
+
+// A light falling at 45 degrees past a customer onto the floor; a long shelf above them is
+// nearer the light along the customer's column (though not over its whole length): only the
+// floor is drawn again over the copy, and only around the shadow.
+TEST(StillSceneShadeTest, AMovingShadowIsDrawnAgainOnlyWhereItCanFall) {
+    engine::Mesh box = engine::shapes::Box();
+    engine::Material material;
+    int floorSource = 0, shelfSource = 0, customerSource = 0;
+    auto at = [](engine::Vec3 position, engine::Vec3 size) {
+        return engine::Mat4::Trs(position, engine::Quat{0, 0, 0, 1}, size);
+    };
+    engine::FrameList f;
+    f.width = f.height = 100;
+    f.camera.view = engine::Inverse(at({0, 2, -8}, {1, 1, 1}));
+    f.camera.projection = engine::Mat4::Perspective(60, 1, 0.1f, 50);
+    f.opaque = {{&floorSource, &box, at({0, -0.05f, 0}, {10, 0.1f, 10}), &material, {}, true, 0},
+                {&shelfSource, &box, at({0, 1.6f, 0}, {10, 0.2f, 0.2f}), &material, {}, true, 0}};
+    const engine::MeshDraw customer{
+        &customerSource, &box, at({2, 0.5f, 0}, {0.2f, 1, 0.2f}), &material, {}, true, 0};
+    const engine::Vec3 down = engine::Normalized(engine::Vec3{1, -1, 0});
+    const engine::Mat4 light = engine::ShadowRegion{down, {-8, -8, -8}, {8, 8, 8}}.Matrix();
+    engine::StillScene still(0.01f);
+    for (uint32_t i = 0; i <= engine::StillScene::kStillFrames; ++i)
+        still.Update(f, light, {&customer}, [](const engine::MeshDraw&) { return true; });
+    ASSERT_EQ(still.Still().size(), 2u);
+    ASSERT_EQ(still.Shade().size(), 1u);
+    const engine::StillScene::Shaded& shaded = still.Shade()[0];
+    EXPECT_EQ(shaded.draw->source, &floorSource);
+    // The shadow lies right of the customer's foot (x 2), on a floor that spans the picture.
+    const engine::Mat4 viewProjection = f.camera.projection * f.camera.view;
+    const engine::Vec3 foot = viewProjection.ProjectPoint({2, 0, 0});
+    EXPECT_LE(shaded.lo.x, foot.x);
+    EXPECT_GT(shaded.lo.x, -0.9f);
+    EXPECT_LT(shaded.hi.x - shaded.lo.x, 1.0f);
 }
 
 }  // namespace
