@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -316,6 +317,14 @@ struct ParticleVertex {
     Rgba color;
 };
 
+const std::vector<const MeshDraw*>& Pointers(const std::vector<MeshDraw>& draws,
+                                             std::vector<const MeshDraw*>& out) {
+    out.clear();
+    for (const MeshDraw& d : draws)
+        out.push_back(&d);
+    return out;
+}
+
 void SetOpaqueState() {
     // Depth on, back faces culled. Our triangles wind clockwise on the screen.
     glEnable(GL_DEPTH_TEST);
@@ -410,7 +419,7 @@ struct GlBackend::Impl {
     void DrawShaded(const FrameList& frame, int width, int height, bool shadows,
                     const Mat4& lightViewProjection);
     const MeshProgram* ProgramOf(const MeshDraw& draw) const;
-    void DrawMeshes(const FrameList& frame, const std::vector<const MeshDraw*>& draws, bool shadows,
+    void DrawMeshes(const FrameList& frame, std::span<const MeshDraw* const> draws, bool shadows,
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
@@ -821,10 +830,7 @@ const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList&
     stillCopied = own && !stillScene.Still().empty();
     if (!stillCopied) {
         ClearScene(f);
-        opaqueDraws.clear();
-        for (const MeshDraw& d : f.opaque)
-            opaqueDraws.push_back(&d);
-        return opaqueDraws;
+        return Pointers(f.opaque, opaqueDraws);
     }
     const bool lost = !stillImage || stillImage->Width() != width || stillImage->Height() != height;
     if (lost) stillImage = std::make_unique<GlImage>(width, height, 24);
@@ -858,7 +864,6 @@ void GlBackend::Impl::DrawShaded(const FrameList& f, int width, int height, bool
     if (stillScene.Shade().empty()) return;
     SetOpaqueState();
     glEnable(GL_SCISSOR_TEST);
-    std::vector<const MeshDraw*> one(1);
     for (const StillScene::Shaded& s : stillScene.Shade()) {
         auto pixel = [](float at, int size) { return (at + 1) * 0.5f * static_cast<float>(size); };
         const int x0 = std::max(static_cast<int>(std::floor(pixel(s.lo.x, width))) - 1, 0);
@@ -867,13 +872,12 @@ void GlBackend::Impl::DrawShaded(const FrameList& f, int width, int height, bool
         const int y1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.y, height))) + 1, height);
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(x0, y0, x1 - x0, y1 - y0);
-        one[0] = s.draw;
-        DrawMeshes(f, one, shadows, lightViewProjection);
+        DrawMeshes(f, {&s.draw, 1}, shadows, lightViewProjection);
     }
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GlBackend::Impl::DrawMeshes(const FrameList& f, const std::vector<const MeshDraw*>& draws,
+void GlBackend::Impl::DrawMeshes(const FrameList& f, std::span<const MeshDraw* const> draws,
                                  bool shadows, const Mat4& lightViewProjection) {
     Mat4 viewProjection = f.camera.projection * f.camera.view;
     const MeshProgram* current = nullptr;
@@ -1090,10 +1094,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    m.transparentDraws.clear();
-    for (const MeshDraw& d : f.transparent)
-        m.transparentDraws.push_back(&d);
-    m.DrawMeshes(f, m.transparentDraws, shadows, lightViewProjection);
+    m.DrawMeshes(f, Pointers(f.transparent, m.transparentDraws), shadows, lightViewProjection);
     m.DrawParticles(f);
     m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f);
     m.DrawUi(f);
