@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/render/FrameList.h"
+#include "platform/render/StillFrames.h"
 
 namespace engine {
 
@@ -25,15 +25,7 @@ public:
     bool AnythingChanged() const { return m_settledChanged || m_movingChanged; }
 
 private:
-    struct State {
-        uint64_t mesh = 0;
-        Mat4 world;
-        uint32_t stillFrames = 0;
-        uint64_t seen = 0;
-    };
-
-    std::unordered_map<const void*, State> m_states;
-    uint64_t m_update = 0;
+    StillFrames m_stillFrames;
     std::vector<const MeshDraw*> m_settled, m_moving;
     std::vector<uint32_t> m_settledKey, m_movingKey;
     bool m_settledChanged = true, m_movingChanged = true;

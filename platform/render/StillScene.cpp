@@ -110,7 +110,7 @@ void AddToPicture(const std::vector<Polygon>& faces, const Mat4& toWorld,
 void StillScene::Update(const FrameList& frame, const Mat4& lightViewProjection,
                         const std::vector<const MeshDraw*>& movingCasters,
                         const std::function<bool(const MeshDraw&)>& timeless) {
-    ++m_update;
+    m_stillFrames.NextFrame();
     m_still.clear();
     m_shade.clear();
     m_rest.clear();
@@ -130,11 +130,9 @@ void StillScene::Update(const FrameList& frame, const Mat4& lightViewProjection,
             continue;
         }
         m_still.push_back(&d);
-        const std::vector<uint32_t>& own = m_states[d.source].key;
-        m_nextKey.insert(m_nextKey.end(), own.begin(), own.end());
+        AddDraw(m_nextKey, d);
         FindShade(d, lightViewProjection, fromLight, viewProjection);
     }
-    std::erase_if(m_states, [this](const auto& entry) { return entry.second.seen != m_update; });
     m_changed = !m_still.empty() && m_nextKey != m_key;
     if (m_changed) m_key.swap(m_nextKey);
 }
@@ -142,12 +140,7 @@ void StillScene::Update(const FrameList& frame, const Mat4& lightViewProjection,
 bool StillScene::Still(const MeshDraw& d, const std::function<bool(const MeshDraw&)>& timeless) {
     m_drawKey.clear();
     AddDraw(m_drawKey, d);
-    State& state = m_states[d.source];
-    bool same = state.seen + 1 == m_update && state.key == m_drawKey;
-    state.stillFrames = same ? state.stillFrames + 1 : 0;
-    state.key.swap(m_drawKey);
-    state.seen = m_update;
-    return state.stillFrames >= kStillFrames && timeless(d);
+    return m_stillFrames.Count(d.source, m_drawKey) >= kStillFrames && timeless(d);
 }
 
 // A caster nearer the light than some of the mesh and overlapping it across the light may

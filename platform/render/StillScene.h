@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/render/FrameList.h"
 #include "platform/render/ShadowFit.h"
+#include "platform/render/StillFrames.h"
 
 namespace engine {
 
@@ -49,19 +49,12 @@ public:
     bool Changed() const { return m_changed; }
 
 private:
-    struct State {
-        std::vector<uint32_t> key;
-        uint32_t stillFrames = 0;
-        uint64_t seen = 0;
-    };
-
     bool Still(const MeshDraw& draw, const std::function<bool(const MeshDraw&)>& timeless);
     void FindShade(const MeshDraw& draw, const Mat4& lightViewProjection, const Mat4& fromLight,
                    const Mat4& viewProjection);
 
     float m_shadowMargin;
-    std::unordered_map<const void*, State> m_states;
-    uint64_t m_update = 0;
+    StillFrames m_stillFrames;
     std::vector<const MeshDraw*> m_still, m_rest;
     std::vector<Shaded> m_shade;
     std::vector<uint32_t> m_key, m_nextKey, m_drawKey, m_viewKey;
