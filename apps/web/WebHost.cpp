@@ -295,6 +295,9 @@ bool CreateContext() {
     // The scene smooths its own edges in a target of its own; the page's buffer only receives
     // it (a multisampled one could not take the scaled-up scene).
     attributes.antialias = EM_FALSE;
+    // The page keeps the last frame's picture: a frame draws again only what changed (on a
+    // software compositor, reading back a phone's full screen is a frame's largest cost).
+    attributes.preserveDrawingBuffer = EM_TRUE;
     // The renderer uses WebGL 2's core alone; asking the browser for each of its extensions
     // holds the start back.
     attributes.enableExtensionsByDefault = EM_FALSE;
@@ -350,6 +353,7 @@ bool CreateEngine() {
             std::string(kAssets) + "/shaders",
             WantsMultisampling() ? engine::Antialiasing::On : engine::Antialiasing::Off);
         ReportSamples(backend->Samples());
+        backend->SetScreenKeepsPicture(true);
         g_game.engine->GetService<engine::Renderer>().SetBackend(std::move(backend));
         engine::Haptics::Of(*g_game.engine).SetMotor(VibrateDevice);
     } catch (const std::exception& error) {

@@ -66,6 +66,9 @@ struct FrameList {
     std::vector<MeshDraw> transparent;
     std::vector<ParticleDraw> particles;
     const UiDrawList* ui = nullptr;
+    // The screen's frame, interface and all: on a screen that keeps its picture, the backend
+    // may draw again only what changed since the last one.
+    bool screenFrame = false;
 };
 
 }  // namespace engine

@@ -150,6 +150,7 @@ void Renderer::RenderView(const CameraView& view, OffscreenImage* target, bool w
         PaintUi(w, h);
         frame.ui = &m_ui;
     }
+    frame.screenFrame = toScreen && withUi;
     m_backend->Draw(frame, target);
 }
 

@@ -105,6 +105,35 @@ void AddToPicture(const std::vector<Polygon>& faces, const Mat4& toWorld,
         }
 }
 
+// Where the points show on the camera's picture, grown to take them in; the whole picture
+// when one is behind the camera.
+void AddCorners(const Vec3* corners, int count, const Mat4& viewProjection, Vec2& lo, Vec2& hi) {
+    for (int i = 0; i < count; ++i) {
+        const Vec4 clip = viewProjection * Vec4{corners[i].x, corners[i].y, corners[i].z, 1};
+        if (clip.w <= 1e-6f) {
+            lo = {-1, -1};
+            hi = {1, 1};
+            return;
+        }
+        const Vec2 at{clip.x / clip.w, clip.y / clip.w};
+        lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+        hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+    }
+}
+
+// The part of the picture (-1..1) a world box may show in; nothing when it shows nowhere.
+void AddPicture(std::vector<Rect>& parts, const BoundingBox& box, const Mat4& viewProjection) {
+    Vec3 corners[8];
+    for (int c = 0; c < 8; ++c)
+        corners[c] = {c & 1 ? box.hi.x : box.lo.x, c & 2 ? box.hi.y : box.lo.y,
+                      c & 4 ? box.hi.z : box.lo.z};
+    Vec2 lo{1, 1}, hi{-1, -1};
+    AddCorners(corners, 8, viewProjection, lo, hi);
+    lo = {std::max(lo.x, -1.0f), std::max(lo.y, -1.0f)};
+    hi = {std::min(hi.x, 1.0f), std::min(hi.y, 1.0f)};
+    if (lo.x < hi.x && lo.y < hi.y) parts.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+}
+
 }  // namespace
 
 void StillScene::Update(const FrameList& frame, const Mat4& lightViewProjection,
@@ -135,6 +164,44 @@ void StillScene::Update(const FrameList& frame, const Mat4& lightViewProjection,
     }
     m_changed = !m_still.empty() && m_nextKey != m_key;
     if (m_changed) m_key.swap(m_nextKey);
+    FindChanges(frame, viewProjection, timeless);
+}
+
+void StillScene::FindChanges(const FrameList& frame, const Mat4& viewProjection,
+                             const std::function<bool(const MeshDraw&)>& timeless) {
+    m_changes.clear();
+    const bool transparentChanged = TransparentChanged(frame, timeless);
+    if (ChangedWhole()) return;
+    for (const MeshDraw* d : m_rest)
+        AddPicture(m_changes, BoundsOf(*d, Mat4::Identity()), viewProjection);
+    for (const Shaded& s : m_shade)
+        m_changes.push_back({s.lo.x, s.lo.y, s.hi.x - s.lo.x, s.hi.y - s.lo.y});
+    if (transparentChanged)
+        for (const MeshDraw& d : frame.transparent)
+            AddPicture(m_changes, BoundsOf(d, Mat4::Identity()), viewProjection);
+    for (const ParticleDraw& p : frame.particles) {
+        // A square of its size turned any way lies within this cube.
+        const float r = p.size * 0.75f;
+        BoundingBox box;
+        box.Add(p.position - Vec3{r, r, r});
+        box.Add(p.position + Vec3{r, r, r});
+        AddPicture(m_changes, box, viewProjection);
+    }
+}
+
+// Whether the transparent meshes may look other than in the last frame: one changed, came
+// or went, or depends on the time.
+bool StillScene::TransparentChanged(const FrameList& frame,
+                                    const std::function<bool(const MeshDraw&)>& timeless) {
+    m_drawKey.clear();
+    bool timed = false;
+    for (const MeshDraw& d : frame.transparent) {
+        AddDraw(m_drawKey, d);
+        timed = timed || !timeless(d);
+    }
+    const bool changed = timed || m_drawKey != m_transparentKey;
+    m_transparentKey.swap(m_drawKey);
+    return changed;
 }
 
 bool StillScene::Still(const MeshDraw& d, const std::function<bool(const MeshDraw&)>& timeless) {

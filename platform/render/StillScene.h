@@ -7,6 +7,7 @@
 #include "platform/render/FrameList.h"
 #include "platform/render/ShadowFit.h"
 #include "platform/render/StillFrames.h"
+#include "platform/ui/Rect.h"
 
 namespace engine {
 
@@ -47,17 +48,28 @@ public:
     const std::vector<const MeshDraw*>& Rest() const { return m_rest; }
     // Whether the still image must be drawn again; false while there is nothing still.
     bool Changed() const { return m_changed; }
+    // Whether the picture may differ from the last frame's anywhere: nothing is still (the
+    // view moves, say) or the still image is drawn again.
+    bool ChangedWhole() const { return m_still.empty() || m_changed; }
+    // Otherwise the parts where it may (-1..1, y up): the rest of the opaque meshes, the still
+    // ones' moving shadows, the transparent meshes when any changed, the particles.
+    const std::vector<Rect>& Changes() const { return m_changes; }
 
 private:
     bool Still(const MeshDraw& draw, const std::function<bool(const MeshDraw&)>& timeless);
     void FindShade(const MeshDraw& draw, const Mat4& lightViewProjection, const Mat4& fromLight,
                    const Mat4& viewProjection);
+    void FindChanges(const FrameList& frame, const Mat4& viewProjection,
+                     const std::function<bool(const MeshDraw&)>& timeless);
+    bool TransparentChanged(const FrameList& frame,
+                            const std::function<bool(const MeshDraw&)>& timeless);
 
     float m_shadowMargin;
     StillFrames m_stillFrames;
     std::vector<const MeshDraw*> m_still, m_rest;
     std::vector<Shaded> m_shade;
-    std::vector<uint32_t> m_key, m_nextKey, m_drawKey, m_viewKey;
+    std::vector<uint32_t> m_key, m_nextKey, m_drawKey, m_viewKey, m_transparentKey;
+    std::vector<Rect> m_changes;
     uint32_t m_viewFrames = 0;
     std::vector<BoundingBox> m_reach;  // the moving casters in the light's clip space
     bool m_changed = false;

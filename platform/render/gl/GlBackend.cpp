@@ -18,6 +18,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/ScreenChanges.h"
 #include "platform/render/ShaderLibrary.h"
 #include "platform/render/ShadowCasters.h"
 #include "platform/render/ShadowFit.h"
@@ -241,8 +242,11 @@ public:
     ~GlImage() override { Release(); }
 
     GLuint fbo = 0, color = 0, texture = 0, depth = 0;
+    // Tells images apart after one is gone (the screen's is made again at the same address).
+    const uint64_t serial = ++s_made;
 
 private:
+    static inline uint64_t s_made = 0;
     void AttachRenderbuffer(int width, int height, int samples) {
         glGenRenderbuffers(1, &color);
         glBindRenderbuffer(GL_RENDERBUFFER, color);
@@ -379,7 +383,7 @@ struct GlBackend::Impl {
     GLuint MultisampledTarget(int width, int height);
     void FindSamples(Antialiasing antialiasing);
     void Present(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
-                 const FrameList& frame);
+                 const FrameList& frame, const Rect& redraw);
     void DrawUncovered(const FrameList& frame);
     std::vector<Rect> uncovered;
     std::vector<UiVertex> rectVertices;  // of the scene's copy or of the opaque interface
@@ -424,6 +428,14 @@ struct GlBackend::Impl {
     void DrawParticles(const FrameList& frame);
     void DrawUi(const FrameList& frame);
     void MaskOpaqueUi(const FrameList& frame, int sceneWidth);
+
+    bool screenKeeps = false;  // the host's word: its screen keeps its picture
+    ScreenChanges screenChanges;
+    static constexpr uint64_t kNoTarget = ~uint64_t{0};
+    uint64_t changesTarget = kNoTarget;  // the target screenChanges knows: an image, 0 the screen
+    std::vector<Rect> sceneChanges;
+    Rect Redraw(const FrameList& frame, uint64_t target, bool keeps, int sceneWidth,
+                int sceneHeight);
 };
 
 // Hands the shaders over to compile; the first frame waits for them (ProgramsReady), so
@@ -506,7 +518,7 @@ void GlBackend::Impl::FindSamples(Antialiasing antialiasing) {
 // by triangles (a software rasteriser's scaling blit costs many times as much); the
 // interface is drawn after, at full size.
 void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sceneWidth,
-                              int sceneHeight, const FrameList& f) {
+                              int sceneHeight, const FrameList& f, const Rect& redraw) {
     const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
     if (multisampled && source == multisampled->fbo) {
         GLuint resolved = toImage && !scaled ? target : SceneTarget(sceneWidth, sceneHeight);
@@ -515,6 +527,12 @@ void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sc
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, f.width, f.height);
+    if (redraw.width < static_cast<float>(f.width) ||
+        redraw.height < static_cast<float>(f.height)) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(redraw.x), static_cast<GLint>(redraw.y),
+                  static_cast<GLsizei>(redraw.width), static_cast<GLsizei>(redraw.height));
+    }
     if (source == target) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -524,6 +542,33 @@ void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sc
     glBindTexture(GL_TEXTURE_2D, sceneImage->texture);
     DrawUncovered(f);
     glEnable(GL_BLEND);
+}
+
+// The part of the target to draw again: all of it unless it keeps its picture from the last
+// screen frame drawn into it.
+Rect GlBackend::Impl::Redraw(const FrameList& f, uint64_t target, bool keeps, int sceneWidth,
+                             int sceneHeight) {
+    const auto width = static_cast<float>(f.width), height = static_cast<float>(f.height);
+    if (!keeps) {
+        if (target == changesTarget) changesTarget = kNoTarget;
+        return {0, 0, width, height};
+    }
+    if (target != changesTarget) {
+        screenChanges.Forget();
+        changesTarget = target;
+    }
+    const bool sceneWhole = !stillCopied || stillScene.ChangedWhole();
+    sceneChanges.clear();
+    if (!sceneWhole) {
+        // A scene pixel reaches as far as scaling it up blends it in.
+        const float mx = std::ceil(width / static_cast<float>(sceneWidth)) + 1;
+        const float my = std::ceil(height / static_cast<float>(sceneHeight)) + 1;
+        for (const Rect& r : stillScene.Changes())
+            sceneChanges.push_back({(r.x + 1) * 0.5f * width - mx, (r.y + 1) * 0.5f * height - my,
+                                    r.width * 0.5f * width + 2 * mx,
+                                    r.height * 0.5f * height + 2 * my});
+    }
+    return screenChanges.Update(f.width, f.height, f.ui, sceneWhole, sceneChanges);
 }
 
 // What the interface's opaque rectangles cover is not copied: on a phone's screen that is
@@ -699,6 +744,7 @@ void GlBackend::Impl::MakeOneMipmap() {
         glBindTexture(GL_TEXTURE_2D, it->second.id);
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        screenChanges.Forget();  // the sprite may show otherwise where it is drawn small
         return;
     }
 }
@@ -1022,6 +1068,11 @@ int GlBackend::Samples() const {
     return m_impl->samples;
 }
 
+void GlBackend::SetScreenKeepsPicture(bool keeps) {
+    m_impl->screenKeeps = keeps;
+    m_impl->screenChanges.Forget();
+}
+
 GlBackend::~GlBackend() {
     Impl& m = *m_impl;
     for (auto& [id, gpu] : m.meshes) {
@@ -1081,23 +1132,28 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glViewport(0, 0, sceneWidth, sceneHeight);
     const std::vector<const MeshDraw*>& opaque =
         m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
-    glViewport(0, 0, sceneWidth, sceneHeight);
-    m.MaskOpaqueUi(f, sceneWidth);
-    if (m.stillCopied) m.DrawShaded(f, sceneWidth, sceneHeight, shadows, lightViewProjection);
+    const bool keeps = f.screenFrame && sceneFbo != targetFbo && (image || m.screenKeeps);
+    const Rect redraw = m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
+    if (redraw.width > 0) {
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        m.MaskOpaqueUi(f, sceneWidth);
+        if (m.stillCopied) m.DrawShaded(f, sceneWidth, sceneHeight, shadows, lightViewProjection);
 
-    SetOpaqueState();
-    m.DrawMeshes(f, opaque, shadows, lightViewProjection);
-    m.Kick();
+        SetOpaqueState();
+        m.DrawMeshes(f, opaque, shadows, lightViewProjection);
+        m.Kick();
 
-    // Transparent, far to near: both sides, blended, depth tested but not written.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    m.DrawMeshes(f, Pointers(f.transparent, m.transparentDraws), shadows, lightViewProjection);
-    m.DrawParticles(f);
-    m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f);
-    m.DrawUi(f);
+        // Transparent, far to near: both sides, blended, depth tested but not written.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        m.DrawMeshes(f, Pointers(f.transparent, m.transparentDraws), shadows, lightViewProjection);
+        m.DrawParticles(f);
+        m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, redraw);
+        m.DrawUi(f);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     m.MakeOneMipmap();

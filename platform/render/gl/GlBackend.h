@@ -30,6 +30,10 @@ public:
     void Finish() override;
     // Samples a pixel of the scene: 0 when it is not multisampled.
     int Samples() const;
+    // The screen keeps its picture from one frame to the next (a page's canvas that preserves
+    // its drawing buffer): a frame then draws again only where it changed, and nothing when
+    // nothing did. Images the screen is redirected to always keep theirs.
+    void SetScreenKeepsPicture(bool keeps);
 
     // "OpenGL ES 3.2 Mesa ..." and the like.
     static std::string VersionString();

@@ -429,6 +429,38 @@ TEST_F(GlStillSceneTest, CopiedStillMeshesShowWhatDrawingThemAnewShows) {
     EXPECT_EQ(Differing(recoloured, DrawnAnew()), 0);
 }
 
+// The screen's image keeps its picture from frame to frame, so a frame draws again only what
+// changed; the picture stays the one drawing it whole gives, while the customer walks below
+// a card that moves, turns translucent and goes, under a bar that stays.
+TEST_F(GlStillSceneTest, AScreenThatKeepsItsPictureShowsWhatDrawingItWholeShows) {
+    engine::Rect card{100, 250, 100, 80};
+    engine::Rgba cardColor{0, 0.5f, 1, 1};
+    bool shown = true;
+    renderer->AddUiPainter([&](engine::UiDrawList& list, int, int) {
+        list.AddRect({0, 600, kWidth, 40}, {0.3f, 0.1f, 0.1f, 1});
+        if (shown) list.AddRect(card, cardColor);
+    });
+    // The customer walks from the left to the right half of the picture meanwhile.
+    auto settle = [this] {
+        customer->SetLocalPosition({-0.6f, 0.8f, 0});
+        Walk(2 * engine::StillScene::kStillFrames);
+    };
+    // Drawn over what the frames before left, against the same frame drawn anew.
+    auto kept = [this] {
+        const std::vector<uint8_t> walked = Walk(1);
+        return Differing(walked, DrawnAnew());
+    };
+    settle();
+    card.x += 60;
+    EXPECT_EQ(kept(), 0) << "moved";
+    settle();
+    cardColor.a = 0.5f;
+    EXPECT_EQ(kept(), 0) << "translucent";
+    settle();
+    shown = false;
+    EXPECT_EQ(kept(), 0) << "gone";
+}
+
 INSTANTIATE_TEST_SUITE_P(Antialiasing, GlSceneTest,
                          ::testing::Values(engine::Antialiasing::Off, engine::Antialiasing::On),
                          [](const ::testing::TestParamInfo<engine::Antialiasing>& param) {

@@ -67,6 +67,33 @@ TEST_F(StillSceneTest, APanningViewKeepsEverythingInTheRest) {
     }
 }
 
+// Under a steady view the picture may change only where the clock is, and where a transparent
+// pane is while it changes; a panning view changes all of it.
+TEST_F(StillSceneTest, OnlyWhatIsNotStillChangesThePicture) {
+    engine::FrameList f = Frame(0);
+    for (uint32_t i = 0; i < 2 * engine::StillScene::kStillFrames; ++i)
+        Update(f);
+    ASSERT_FALSE(still.ChangedWhole());
+    ASSERT_EQ(still.Changes().size(), 1u);
+    const engine::Rect clock = still.Changes()[0];  // the unit box through an identity camera
+    EXPECT_FLOAT_EQ(clock.x, -0.5f);
+    EXPECT_FLOAT_EQ(clock.width, 1.0f);
+
+    int paneSource = 0;
+    engine::MeshDraw pane = f.opaque[0];
+    pane.source = &paneSource;
+    pane.world = engine::Mat4::Trs({0, 0, 0}, engine::Quat{0, 0, 0, 1}, {0.4f, 0.4f, 0.4f});
+    f.transparent = {pane};
+    Update(f);
+    ASSERT_EQ(still.Changes().size(), 2u);
+    EXPECT_FLOAT_EQ(still.Changes()[1].width, 0.4f);
+    Update(f);
+    EXPECT_EQ(still.Changes().size(), 1u);  // as it was: only the clock
+
+    Update(Frame(0.1f));
+    EXPECT_TRUE(still.ChangedWhole());
+}
+
 // A light falling at 45 degrees past a customer onto the floor; a long shelf above them is
 // nearer the light along the customer's column (though not over its whole length): only the
 // floor is drawn again over the copy, and only around the shadow.
