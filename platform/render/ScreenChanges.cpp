@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
+#include <cstddef>
+#include <limits>
 
 #include "platform/render/Font.h"
 #include "platform/render/Sprite.h"
@@ -28,10 +29,32 @@ uint64_t TextureKey(const UiBatch& batch) {
     return Mix(0xcbf29ce484222325ull, key, sizeof key);
 }
 
-// Grows lo..hi (empty while lo is above hi) to take in `r`.
-void Join(Vec2& lo, Vec2& hi, const Rect& r) {
-    lo = {std::min(lo.x, r.x), std::min(lo.y, r.y)};
-    hi = {std::max(hi.x, r.x + r.width), std::max(hi.y, r.y + r.height)};
+// The pixels the box touches, with one more on each side (a triangle's smoothed edge, a
+// scaled scene's blending), within the screen; empty when it lies outside.
+Rect Pixels(const Rect& r, int width, int height) {
+    const float x0 = std::max(std::floor(r.x) - 1, 0.0f);
+    const float y0 = std::max(std::floor(r.y) - 1, 0.0f);
+    const float x1 = std::min(std::ceil(r.x + r.width) + 1, static_cast<float>(width));
+    const float y1 = std::min(std::ceil(r.y + r.height) + 1, static_cast<float>(height));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width);
+    const float y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float Area(const Rect& r) {
+    return r.width * r.height;
+}
+
+// What joining two parts into one would draw that neither does (overlaps counted twice: a
+// negative waste is drawn twice over now).
+float Waste(const Rect& a, const Rect& b) {
+    return Area(Union(a, b)) - Area(a) - Area(b);
 }
 
 }  // namespace
@@ -59,29 +82,76 @@ void ScreenChanges::Hash(const UiDrawList* ui) {
     }
 }
 
-// A pixel no differing triangle touches is drawn by the same triangles in the same order as
-// before (those before the first difference and after the last), over the same scene.
-Rect ScreenChanges::Update(int width, int height, const UiDrawList* ui, bool sceneWhole,
-                           const std::vector<Rect>& sceneParts) {
+// Triangles of the two frames matched in order, the rest marked changed: a pixel no changed
+// triangle touches is drawn by the same triangles in the same order as before, over the
+// same scene. A triangle that differs is looked for a little way ahead in the other frame, so
+// a change here and another there leave the triangles between them matched.
+void ScreenChanges::Match() {
+    const std::vector<uint64_t>& before = m_triangles;
+    const std::vector<uint64_t>& now = m_nextTriangles;
+    size_t i = 0, j = 0;
+    while (i < before.size() && j < now.size()) {
+        if (before[i] == now[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t ahead = 1;
+        while (ahead <= kLookAhead && !(j + ahead < now.size() && before[i] == now[j + ahead]) &&
+               !(i + ahead < before.size() && before[i + ahead] == now[j]))
+            ++ahead;
+        const bool added =
+            ahead <= kLookAhead && j + ahead < now.size() && before[i] == now[j + ahead];
+        const bool removed = !added && ahead <= kLookAhead;
+        if (!removed) m_changed.push_back(m_nextBoxes[j++]);
+        if (!added) m_changed.push_back(m_boxes[i++]);
+    }
+    for (; i < before.size(); ++i)
+        m_changed.push_back(m_boxes[i]);
+    for (; j < now.size(); ++j)
+        m_changed.push_back(m_nextBoxes[j]);
+}
+
+// Few parts to draw: the changed boxes in whole pixels, those close enough joined, then the
+// two whose joining wastes least until there are kMostParts.
+void ScreenChanges::Join(int width, int height) {
+    m_parts.clear();
+    if (m_changed.size() > kMostBoxes) {
+        Rect all = m_changed.front();
+        for (const Rect& r : m_changed)
+            all = Union(all, r);
+        m_changed.assign(1, all);
+    }
+    for (const Rect& r : m_changed) {
+        const Rect p = Pixels(r, width, height);
+        if (p.width > 0) m_parts.push_back(p);
+    }
+    for (;;) {
+        size_t a = 0, b = 0;
+        float least = std::numeric_limits<float>::infinity();
+        for (size_t i = 0; i < m_parts.size(); ++i)
+            for (size_t k = i + 1; k < m_parts.size(); ++k)
+                if (const float w = Waste(m_parts[i], m_parts[k]); w < least) {
+                    least = w;
+                    a = i;
+                    b = k;
+                }
+        if (m_parts.size() <= kMostParts && least > kSmallWaste) return;
+        m_parts[a] = Union(m_parts[a], m_parts[b]);
+        m_parts.erase(m_parts.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+}
+
+const std::vector<Rect>& ScreenChanges::Update(int width, int height, const UiDrawList* ui,
+                                               bool sceneWhole,
+                                               const std::vector<Rect>& sceneParts) {
     Hash(ui);
     const bool whole = !m_known || width != m_width || height != m_height || sceneWhole;
-    Vec2 lo{static_cast<float>(width), static_cast<float>(height)}, hi{0, 0};
+    m_changed.clear();
     if (!whole) {
-        const size_t before = m_triangles.size(), now = m_nextTriangles.size();
-        size_t first = 0;
-        while (first < before && first < now && m_triangles[first] == m_nextTriangles[first])
-            ++first;
-        size_t last = 0;  // triangles alike at the end
-        while (last < before - first && last < now - first &&
-               m_triangles[before - 1 - last] == m_nextTriangles[now - 1 - last])
-            ++last;
-        for (size_t i = first; i < before - last; ++i)
-            Join(lo, hi, m_boxes[i]);
-        for (size_t i = first; i < now - last; ++i)
-            Join(lo, hi, m_nextBoxes[i]);
-        for (const std::vector<Rect>* parts : {&std::as_const(m_sceneParts), &sceneParts})
-            for (const Rect& r : *parts)
-                Join(lo, hi, r);
+        Match();
+        m_changed.insert(m_changed.end(), m_sceneParts.begin(), m_sceneParts.end());
+        m_changed.insert(m_changed.end(), sceneParts.begin(), sceneParts.end());
     }
     m_known = true;
     m_width = width;
@@ -89,13 +159,12 @@ Rect ScreenChanges::Update(int width, int height, const UiDrawList* ui, bool sce
     m_triangles.swap(m_nextTriangles);
     m_boxes.swap(m_nextBoxes);
     m_sceneParts = sceneParts;
-    if (whole) return {0, 0, static_cast<float>(width), static_cast<float>(height)};
-    // Whole pixels, with one more on each side for the triangles' smoothed edges.
-    lo = {std::max(std::floor(lo.x) - 1, 0.0f), std::max(std::floor(lo.y) - 1, 0.0f)};
-    hi = {std::min(std::ceil(hi.x) + 1, static_cast<float>(width)),
-          std::min(std::ceil(hi.y) + 1, static_cast<float>(height))};
-    if (hi.x <= lo.x || hi.y <= lo.y) return {};
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    if (whole) {
+        m_parts.assign(1, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+        return m_parts;
+    }
+    Join(width, height);
+    return m_parts;
 }
 
 }  // namespace engine

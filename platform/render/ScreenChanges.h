@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,14 +19,23 @@ public:
     // The picture is lost (a new target, something else drawn onto it): the next frame is
     // drawn whole.
     void Forget() { m_known = false; }
-    // The part of a width x height screen (pixels, y up) to draw again: where `ui` draws other
-    // triangles than the last frame's did, and the scene's `sceneParts` of this frame and of
-    // the last (`sceneWhole`: all of it). Empty when nothing changed.
-    Rect Update(int width, int height, const UiDrawList* ui, bool sceneWhole,
-                const std::vector<Rect>& sceneParts);
+    // The parts of a width x height screen (pixels, y up, whole pixels) to draw again, at most
+    // kMostParts: where `ui` draws other triangles than the last frame's did, and the scene's
+    // `sceneParts` of this frame and of the last (`sceneWhole`: all of it). None when nothing
+    // changed.
+    const std::vector<Rect>& Update(int width, int height, const UiDrawList* ui, bool sceneWhole,
+                                    const std::vector<Rect>& sceneParts);
+
+    static constexpr size_t kMostParts = 4;
 
 private:
+    static constexpr size_t kLookAhead = 64;       // triangles
+    static constexpr size_t kMostBoxes = 256;      // changed boxes joined one by one, at most
+    static constexpr float kSmallWaste = 64 * 64;  // pixels: two parts are drawn as one
+
     void Hash(const UiDrawList* ui);
+    void Match();
+    void Join(int width, int height);
 
     bool m_known = false;
     int m_width = 0, m_height = 0;
@@ -34,6 +44,7 @@ private:
     std::vector<uint64_t> m_triangles, m_nextTriangles;
     std::vector<Rect> m_boxes, m_nextBoxes;
     std::vector<Rect> m_sceneParts;  // the last frame's
+    std::vector<Rect> m_changed, m_parts;
 };
 
 }  // namespace engine

@@ -434,8 +434,9 @@ struct GlBackend::Impl {
     static constexpr uint64_t kNoTarget = ~uint64_t{0};
     uint64_t changesTarget = kNoTarget;  // the target screenChanges knows: an image, 0 the screen
     std::vector<Rect> sceneChanges;
-    Rect Redraw(const FrameList& frame, uint64_t target, bool keeps, int sceneWidth,
-                int sceneHeight);
+    std::vector<Rect> wholeTarget;
+    const std::vector<Rect>& Redraw(const FrameList& frame, uint64_t target, bool keeps,
+                                    int sceneWidth, int sceneHeight);
 };
 
 // Hands the shaders over to compile; the first frame waits for them (ProgramsReady), so
@@ -546,12 +547,13 @@ void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sc
 
 // The part of the target to draw again: all of it unless it keeps its picture from the last
 // screen frame drawn into it.
-Rect GlBackend::Impl::Redraw(const FrameList& f, uint64_t target, bool keeps, int sceneWidth,
-                             int sceneHeight) {
+const std::vector<Rect>& GlBackend::Impl::Redraw(const FrameList& f, uint64_t target, bool keeps,
+                                                 int sceneWidth, int sceneHeight) {
     const auto width = static_cast<float>(f.width), height = static_cast<float>(f.height);
     if (!keeps) {
         if (target == changesTarget) changesTarget = kNoTarget;
-        return {0, 0, width, height};
+        wholeTarget.assign(1, {0, 0, width, height});
+        return wholeTarget;
     }
     if (target != changesTarget) {
         screenChanges.Forget();
@@ -1133,8 +1135,9 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     const std::vector<const MeshDraw*>& opaque =
         m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
     const bool keeps = f.screenFrame && sceneFbo != targetFbo && (image || m.screenKeeps);
-    const Rect redraw = m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
-    if (redraw.width > 0) {
+    const std::vector<Rect>& redraw =
+        m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
+    if (!redraw.empty()) {
         glViewport(0, 0, sceneWidth, sceneHeight);
         m.MaskOpaqueUi(f, sceneWidth);
         if (m.stillCopied) m.DrawShaded(f, sceneWidth, sceneHeight, shadows, lightViewProjection);
@@ -1150,8 +1153,10 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         glDepthMask(GL_FALSE);
         m.DrawMeshes(f, Pointers(f.transparent, m.transparentDraws), shadows, lightViewProjection);
         m.DrawParticles(f);
-        m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, redraw);
-        m.DrawUi(f);
+        for (const Rect& part : redraw) {
+            m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, part);
+            m.DrawUi(f);
+        }
         glDisable(GL_SCISSOR_TEST);
     }
     glDepthMask(GL_TRUE);
