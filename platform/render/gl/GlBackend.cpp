@@ -420,6 +420,9 @@ struct GlBackend::Impl {
     void ClearScene(const FrameList& frame);
     void DrawStillImage(const FrameList& frame, int width, int height, GLuint shadowMap,
                         const Mat4& lightViewProjection);
+    // The scene's pixels this frame draws: those the parts of the target drawn again show.
+    int clip[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
+    void ClipScene(const FrameList& frame, const std::vector<Rect>& redraw, int width, int height);
     void DrawShaded(const FrameList& frame, int width, int height, bool shadows,
                     const Mat4& lightViewProjection);
     const MeshProgram* ProgramOf(const MeshDraw& draw) const;
@@ -911,18 +914,37 @@ void GlBackend::Impl::DrawShaded(const FrameList& f, int width, int height, bool
                                  const Mat4& lightViewProjection) {
     if (stillScene.Shade().empty()) return;
     SetOpaqueState();
-    glEnable(GL_SCISSOR_TEST);
     for (const StillScene::Shaded& s : stillScene.Shade()) {
         auto pixel = [](float at, int size) { return (at + 1) * 0.5f * static_cast<float>(size); };
-        const int x0 = std::max(static_cast<int>(std::floor(pixel(s.lo.x, width))) - 1, 0);
-        const int y0 = std::max(static_cast<int>(std::floor(pixel(s.lo.y, height))) - 1, 0);
-        const int x1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.x, width))) + 1, width);
-        const int y1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.y, height))) + 1, height);
+        const int x0 = std::max(static_cast<int>(std::floor(pixel(s.lo.x, width))) - 1, clip[0]);
+        const int y0 = std::max(static_cast<int>(std::floor(pixel(s.lo.y, height))) - 1, clip[1]);
+        const int x1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.x, width))) + 1, clip[2]);
+        const int y1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.y, height))) + 1, clip[3]);
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(x0, y0, x1 - x0, y1 - y0);
         DrawMeshes(f, {&s.draw, 1}, shadows, lightViewProjection);
     }
-    glDisable(GL_SCISSOR_TEST);
+    glScissor(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+}
+
+// Scaling the scene up blends each screen pixel from the scene's pixels around it.
+void GlBackend::Impl::ClipScene(const FrameList& f, const std::vector<Rect>& redraw, int width,
+                                int height) {
+    const float sx = static_cast<float>(width) / static_cast<float>(f.width);
+    const float sy = static_cast<float>(height) / static_cast<float>(f.height);
+    float x0 = static_cast<float>(width), y0 = static_cast<float>(height), x1 = 0, y1 = 0;
+    for (const Rect& r : redraw) {
+        x0 = std::min(x0, r.x * sx);
+        y0 = std::min(y0, r.y * sy);
+        x1 = std::max(x1, (r.x + r.width) * sx);
+        y1 = std::max(y1, (r.y + r.height) * sy);
+    }
+    clip[0] = std::max(static_cast<int>(std::floor(x0)) - 1, 0);
+    clip[1] = std::max(static_cast<int>(std::floor(y0)) - 1, 0);
+    clip[2] = std::min(static_cast<int>(std::ceil(x1)) + 1, width);
+    clip[3] = std::min(static_cast<int>(std::ceil(y1)) + 1, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
 }
 
 void GlBackend::Impl::DrawMeshes(const FrameList& f, std::span<const MeshDraw* const> draws,
@@ -1139,6 +1161,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
     if (!redraw.empty()) {
         glViewport(0, 0, sceneWidth, sceneHeight);
+        m.ClipScene(f, redraw, sceneWidth, sceneHeight);
         m.MaskOpaqueUi(f, sceneWidth);
         if (m.stillCopied) m.DrawShaded(f, sceneWidth, sceneHeight, shadows, lightViewProjection);
 
@@ -1153,6 +1176,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         glDepthMask(GL_FALSE);
         m.DrawMeshes(f, Pointers(f.transparent, m.transparentDraws), shadows, lightViewProjection);
         m.DrawParticles(f);
+        glDisable(GL_SCISSOR_TEST);
         for (const Rect& part : redraw) {
             m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, part);
             m.DrawUi(f);
