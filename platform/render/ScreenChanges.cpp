@@ -112,19 +112,24 @@ void ScreenChanges::Match() {
         m_changed.push_back(m_nextBoxes[j]);
 }
 
-// Few parts to draw: the changed boxes in whole pixels, those close enough joined, then the
-// two whose joining wastes least until there are kMostParts.
+// Few parts to draw: the changed boxes in whole pixels, each joined to the one before when
+// that wastes little (a text's glyphs, a panel's slices), then the two whose joining wastes
+// least until there are kMostParts; past kMostBoxes boxes, the one around them all.
 void ScreenChanges::Join(int width, int height) {
     m_parts.clear();
-    if (m_changed.size() > kMostBoxes) {
-        Rect all = m_changed.front();
-        for (const Rect& r : m_changed)
-            all = Union(all, r);
-        m_changed.assign(1, all);
-    }
     for (const Rect& r : m_changed) {
         const Rect p = Pixels(r, width, height);
-        if (p.width > 0) m_parts.push_back(p);
+        if (p.width <= 0) continue;
+        if (!m_parts.empty() && Waste(m_parts.back(), p) <= kSmallWaste)
+            m_parts.back() = Union(m_parts.back(), p);
+        else
+            m_parts.push_back(p);
+    }
+    if (m_parts.size() > kMostBoxes) {
+        Rect all = m_parts.front();
+        for (const Rect& r : m_parts)
+            all = Union(all, r);
+        m_parts.assign(1, all);
     }
     for (;;) {
         size_t a = 0, b = 0;

@@ -30,7 +30,7 @@ public:
 
 private:
     static constexpr size_t kLookAhead = 64;       // triangles
-    static constexpr size_t kMostBoxes = 256;      // changed boxes joined one by one, at most
+    static constexpr size_t kMostBoxes = 32;       // left after the first joining, at most
     static constexpr float kSmallWaste = 64 * 64;  // pixels: two parts are drawn as one
 
     void Hash(const UiDrawList* ui);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/ScreenChanges.h"
 #include "platform/render/Sprite.h"
 
@@ -85,12 +87,17 @@ TEST(ScreenChangesTest, ASceneChangeIsDrawnAgainInItsFrameAndTheNext) {
     EXPECT_EQ(changes.Update(kWidth, kHeight, &ui.List(), false, {}),
               (Parts{Rect{119, 99, 12, 12}}));
     EXPECT_EQ(changes.Update(kWidth, kHeight, &ui.List(), false, {}), Parts{});
-    // Many changes far apart come to a few parts.
+    // Many changes far apart come to a few parts that take them all in.
     Parts many;
     for (int i = 0; i < 10; ++i)
-        many.push_back({static_cast<float>(20 * i), static_cast<float>(30 * i), 2, 2});
-    EXPECT_EQ(changes.Update(kWidth, kHeight, &ui.List(), false, many).size(),
-              engine::ScreenChanges::kMostParts);
+        many.push_back({i % 2 ? 180.0f : 0.0f, static_cast<float>(30 * i), 2, 2});
+    const Parts parts = changes.Update(kWidth, kHeight, &ui.List(), false, many);
+    EXPECT_LE(parts.size(), engine::ScreenChanges::kMostParts);
+    for (const Rect& r : many)
+        EXPECT_TRUE(
+            std::any_of(parts.begin(), parts.end(),
+                        [&](const Rect& p) { return p.Contains(r.Min()) && p.Contains(r.Max()); }))
+            << r.x << "," << r.y;
 }
 
 // The whole screen, whatever else: all of the scene changed, the screen's size, or the
