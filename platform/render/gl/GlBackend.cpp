@@ -414,6 +414,8 @@ struct GlBackend::Impl {
     std::unique_ptr<GlImage> stillImage;
     std::vector<const MeshDraw*> opaqueDraws, transparentDraws;
     bool stillCopied = false;  // this frame's scene started from the still image
+    void SortScene(const FrameList& frame, GLuint sceneFbo, GLuint shadowMap,
+                   const Mat4& lightViewProjection);
     const std::vector<const MeshDraw*>& StartScene(const FrameList& frame, GLuint sceneFbo,
                                                    int width, int height, GLuint shadowMap,
                                                    const Mat4& lightViewProjection);
@@ -429,7 +431,10 @@ struct GlBackend::Impl {
     void DrawMeshes(const FrameList& frame, std::span<const MeshDraw* const> draws, bool shadows,
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
-    void DrawUi(const FrameList& frame);
+    void DrawUi(const FrameList& frame, const Rect& part);
+    void KeepUiTextures(const FrameList& frame);
+    std::vector<uint32_t> partIndices;  // the interface's triangles a part of the screen shows
+    std::vector<UiBatch> partBatches;
     void MaskOpaqueUi(const FrameList& frame, int sceneWidth);
 
     bool screenKeeps = false;  // the host's word: its screen keeps its picture
@@ -861,12 +866,10 @@ void GlBackend::Impl::ClearScene(const FrameList& f) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Clears the scene's target, or copies the still meshes' image into it when it is the
-// backend's own; gives the opaque meshes left to draw.
-const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList& f, GLuint sceneFbo,
-                                                                int width, int height,
-                                                                GLuint shadowMap,
-                                                                const Mat4& lightViewProjection) {
+// Sorts the opaque meshes into still ones and the rest when the scene's target is the
+// backend's own (the still ones are then copied in from their image).
+void GlBackend::Impl::SortScene(const FrameList& f, GLuint sceneFbo, GLuint shadowMap,
+                                const Mat4& lightViewProjection) {
     const bool own = sceneImage && sceneFbo == sceneImage->fbo;
     const bool shadows = shadowMap != 0;
     if (own) {
@@ -879,10 +882,19 @@ const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList&
                           });
     }
     stillCopied = own && !stillScene.Still().empty();
+}
+
+// Clears the scene's target, or copies the still meshes' image into it (within the clip);
+// gives the opaque meshes left to draw.
+const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList& f, GLuint sceneFbo,
+                                                                int width, int height,
+                                                                GLuint shadowMap,
+                                                                const Mat4& lightViewProjection) {
     if (!stillCopied) {
         ClearScene(f);
         return Pointers(f.opaque, opaqueDraws);
     }
+    const bool shadows = shadowMap != 0;
     const bool lost = !stillImage || stillImage->Width() != width || stillImage->Height() != height;
     if (lost) stillImage = std::make_unique<GlImage>(width, height, 24);
     if (lost || stillScene.Changed()) {
@@ -891,7 +903,7 @@ const std::vector<const MeshDraw*>& GlBackend::Impl::StartScene(const FrameList&
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillImage->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+    glBlitFramebuffer(clip[0], clip[1], clip[2], clip[3], clip[0], clip[1], clip[2], clip[3],
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     return stillScene.Rest();
@@ -902,10 +914,12 @@ void GlBackend::Impl::DrawStillImage(const FrameList& f, int width, int height, 
                                      const Mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, stillImage->fbo);
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);  // all of it, whatever this frame draws
     ClearScene(f);
     SetOpaqueState();
     glBindTexture(GL_TEXTURE_2D, settledMap ? settledMap : dummyShadow);
     DrawMeshes(f, stillScene.Still(), settledMap != 0, lightViewProjection);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 // The still meshes a moving caster's shadow may reach, again where it may: each passes the
@@ -1038,9 +1052,41 @@ void GlBackend::Impl::MaskOpaqueUi(const FrameList& f, int sceneWidth) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void GlBackend::Impl::DrawUi(const FrameList& f) {
+// The batches' triangles that touch the part, batched alike.
+void CullToPart(const UiDrawList& ui, const std::vector<uint32_t>& indices,
+                const std::vector<UiBatch>& batches, const Rect& part,
+                std::vector<uint32_t>& partIndices, std::vector<UiBatch>& partBatches) {
+    partIndices.clear();
+    partBatches.clear();
+    const std::vector<UiVertex>& vertices = ui.Vertices();
+    const Vec2 lo = part.Min(), hi = part.Max();
+    for (const UiBatch& batch : batches) {
+        UiBatch kept = batch;
+        kept.firstIndex = static_cast<uint32_t>(partIndices.size());
+        for (uint32_t i = batch.firstIndex; i + 2 < batch.firstIndex + batch.indexCount; i += 3) {
+            const Vec2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
+                       c = vertices[indices[i + 2]].position;
+            if (std::max({a.x, b.x, c.x}) < lo.x || std::min({a.x, b.x, c.x}) > hi.x ||
+                std::max({a.y, b.y, c.y}) < lo.y || std::min({a.y, b.y, c.y}) > hi.y)
+                continue;
+            partIndices.insert(partIndices.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        }
+        kept.indexCount = static_cast<uint32_t>(partIndices.size()) - kept.firstIndex;
+        if (kept.indexCount > 0) partBatches.push_back(kept);
+    }
+}
+
+// The interface over the part of the screen: only the triangles that touch it.
+void GlBackend::Impl::DrawUi(const FrameList& f, const Rect& part) {
     const UiDrawList* ui = f.ui;
     if (!ui || ui->Indices().empty()) return;
+    ui->Grouped(uiIndices, uiBatches);
+    const bool whole =
+        part.width >= static_cast<float>(f.width) && part.height >= static_cast<float>(f.height);
+    if (!whole) CullToPart(*ui, uiIndices, uiBatches, part, partIndices, partBatches);
+    const std::vector<uint32_t>& indices = whole ? uiIndices : partIndices;
+    const std::vector<UiBatch>& batches = whole ? uiBatches : partBatches;
+    if (indices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // sprites are premultiplied
@@ -1048,10 +1094,9 @@ void GlBackend::Impl::DrawUi(const FrameList& f) {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->Vertices().size() * sizeof(UiVertex)),
                  ui->Vertices().data(), GL_STREAM_DRAW);
-    ui->Grouped(uiIndices, uiBatches);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(uiIndices.size() * sizeof(uint32_t)), uiIndices.data(),
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const UiProgram* program : {&uiSprite, &uiFont, &uiPlain}) {
@@ -1059,7 +1104,7 @@ void GlBackend::Impl::DrawUi(const FrameList& f) {
         glUniform2f(program->screen, static_cast<float>(f.width), static_cast<float>(f.height));
         glUniform2f(program->uvScale, 1, 1);
     }
-    for (const UiBatch& batch : uiBatches) {
+    for (const UiBatch& batch : batches) {
         if (batch.indexCount == 0) continue;
         if (batch.font) {
             glUseProgram(uiFont.id);
@@ -1075,6 +1120,16 @@ void GlBackend::Impl::DrawUi(const FrameList& f) {
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
+    }
+}
+
+// What the screen shows stays on the GPU while it shows, drawn again or not.
+void GlBackend::Impl::KeepUiTextures(const FrameList& f) {
+    if (!f.ui) return;
+    for (const UiBatch& batch : f.ui->Batches()) {
+        auto& textures = batch.font ? fonts : sprites;
+        const uint64_t id = batch.font ? batch.font->Id() : batch.sprite ? batch.sprite->Id() : 0;
+        if (auto it = textures.find(id); it != textures.end()) it->second.lastFrame = frame;
     }
 }
 
@@ -1154,14 +1209,15 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, sceneWidth, sceneHeight);
-    const std::vector<const MeshDraw*>& opaque =
-        m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
+    m.SortScene(f, sceneFbo, shadowMap, lightViewProjection);
     const bool keeps = f.screenFrame && sceneFbo != targetFbo && (image || m.screenKeeps);
     const std::vector<Rect>& redraw =
         m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
     if (!redraw.empty()) {
-        glViewport(0, 0, sceneWidth, sceneHeight);
         m.ClipScene(f, redraw, sceneWidth, sceneHeight);
+        const std::vector<const MeshDraw*>& opaque =
+            m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
+        glViewport(0, 0, sceneWidth, sceneHeight);
         m.MaskOpaqueUi(f, sceneWidth);
         if (m.stillCopied) m.DrawShaded(f, sceneWidth, sceneHeight, shadows, lightViewProjection);
 
@@ -1179,12 +1235,13 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         glDisable(GL_SCISSOR_TEST);
         for (const Rect& part : redraw) {
             m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, part);
-            m.DrawUi(f);
+            m.DrawUi(f, part);
         }
         glDisable(GL_SCISSOR_TEST);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    m.KeepUiTextures(f);
     m.MakeOneMipmap();
     m.Evict();
 }
