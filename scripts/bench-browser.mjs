@@ -2,7 +2,8 @@
 // The browser build as a phone opens it: `node scripts/bench-browser.mjs [DIR]` serves DIR
 // (build/web), opens it in headless Chromium (SwiftShader WebGL 2) at 390 x 844 CSS pixels
 // with pixel ratios 1 and 3, and prints JSON: the bytes downloaded, the time from navigation
-// to the first drawn frame of the bar, and the frames per second over 5 s of the bar.
+// to the first drawn frame of the bar, and the frames per second over 5 s of the bar: on the
+// day's start screen, then while the first customers come and order after a tap on play.
 import { spawn, execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join, dirname } from 'node:path';
@@ -17,6 +18,7 @@ const { chromium } = createRequire(join(root, 'package.json'))('playwright-core'
 const kViewport = { width: 390, height: 844 };
 const kRatios = [1, 3];
 const kMeasureMs = 5000;
+const kPlayButton = 'Canvas/Overlay/PlayButtonPanel/PlayButton';
 
 function StartServer() {
   return new Promise((resolve, reject) => {
@@ -46,6 +48,29 @@ function GzipBytes() {
   return total;
 }
 
+async function FramesPerSecond(page) {
+  const Count = () => page.evaluate(() => ({ at: performance.now(), frames: Module.bartender.frames }));
+  const from = await Count();
+  await page.waitForTimeout(kMeasureMs);
+  const to = await Count();
+  return Number(((to.frames - from.frames) * 1000 / (to.at - from.at)).toFixed(1));
+}
+
+// A tap in the middle of the play button (its rectangle is in drawing-buffer pixels, y up).
+async function TapPlay(page) {
+  const button = JSON.parse(await page.evaluate(
+    (path) => Module.ccall('BartenderQuery', 'string', ['string'], [path]), kPlayButton));
+  if (!button?.active) throw new Error('the play button does not show');
+  const [x, y, w, h] = button.rect;
+  const point = await page.evaluate(([bx, by]) => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + bx * box.width / canvas.width,
+             y: box.top + (canvas.height - by) * box.height / canvas.height };
+  }, [x + w / 2, y + h / 2]);
+  await page.touchscreen.tap(point.x, point.y);
+}
+
 async function Measure(browser, url, ratio) {
   const context = await browser.newContext({ viewport: kViewport, deviceScaleFactor: ratio,
                                              hasTouch: true, isMobile: true });
@@ -58,11 +83,12 @@ async function Measure(browser, url, ratio) {
   page.on('console', (message) => { if (message.type() === 'error') console.error(message.text()); });
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.bartender.barFrameAt, null, { timeout: 120000 });
-  const started = await page.evaluate(() => ({ at: performance.now(), frames: Module.bartender.frames,
-                                              barFrameAt: Module.bartender.barFrameAt,
+  const started = await page.evaluate(() => ({ barFrameAt: Module.bartender.barFrameAt,
                                               error: Module.bartender.error }));
-  await page.waitForTimeout(kMeasureMs);
-  const ended = await page.evaluate(() => ({ at: performance.now(), frames: Module.bartender.frames }));
+  const fps = await FramesPerSecond(page);
+  await TapPlay(page);
+  await page.waitForTimeout(1000);  // the overlay fades out
+  const servingFps = await FramesPerSecond(page);
   await Promise.all(pending);
   const canvas = await page.evaluate(() => [document.getElementById('canvas').width,
                                             document.getElementById('canvas').height]);
@@ -72,7 +98,8 @@ async function Measure(browser, url, ratio) {
     canvas: canvas.join('x'),
     bytesDownloaded: bytes,
     firstBarFrameMs: Math.round(started.barFrameAt),
-    fps: Number(((ended.frames - started.frames) * 1000 / (ended.at - started.at)).toFixed(1)),
+    fps,
+    servingFps,
     error: started.error,
   };
 }
