@@ -121,8 +121,8 @@ void AddCorners(const Vec3* corners, int count, const Mat4& viewProjection, Vec2
     }
 }
 
-// The part of the picture (-1..1) a world box may show in; nothing when it shows nowhere.
-void AddPicture(std::vector<Rect>& parts, const BoundingBox& box, const Mat4& viewProjection) {
+// The part of the picture (-1..1) a world box may show in; empty when it shows nowhere.
+Rect PictureOf(const BoundingBox& box, const Mat4& viewProjection) {
     Vec3 corners[8];
     for (int c = 0; c < 8; ++c)
         corners[c] = {c & 1 ? box.hi.x : box.lo.x, c & 2 ? box.hi.y : box.lo.y,
@@ -131,7 +131,12 @@ void AddPicture(std::vector<Rect>& parts, const BoundingBox& box, const Mat4& vi
     AddCorners(corners, 8, viewProjection, lo, hi);
     lo = {std::max(lo.x, -1.0f), std::max(lo.y, -1.0f)};
     hi = {std::min(hi.x, 1.0f), std::min(hi.y, 1.0f)};
-    if (lo.x < hi.x && lo.y < hi.y) parts.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    if (lo.x >= hi.x || lo.y >= hi.y) return {};
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void AddPicture(std::vector<Rect>& parts, const BoundingBox& box, const Mat4& viewProjection) {
+    if (const Rect r = PictureOf(box, viewProjection); r.width > 0) parts.push_back(r);
 }
 
 }  // namespace
@@ -170,15 +175,15 @@ void StillScene::Update(const FrameList& frame, const Mat4& lightViewProjection,
 void StillScene::FindChanges(const FrameList& frame, const Mat4& viewProjection,
                              const std::function<bool(const MeshDraw&)>& timeless) {
     m_changes.clear();
-    const bool transparentChanged = TransparentChanged(frame, timeless);
-    if (ChangedWhole()) return;
+    TransparentChanges(frame, viewProjection, timeless);
+    if (ChangedWhole()) {
+        m_changes.clear();
+        return;
+    }
     for (const MeshDraw* d : m_rest)
         AddPicture(m_changes, BoundsOf(*d, Mat4::Identity()), viewProjection);
     for (const Shaded& s : m_shade)
         m_changes.push_back({s.lo.x, s.lo.y, s.hi.x - s.lo.x, s.hi.y - s.lo.y});
-    if (transparentChanged)
-        for (const MeshDraw& d : frame.transparent)
-            AddPicture(m_changes, BoundsOf(d, Mat4::Identity()), viewProjection);
     for (const ParticleDraw& p : frame.particles) {
         // A square of its size turned any way lies within this cube.
         const float r = p.size * 0.75f;
@@ -189,19 +194,31 @@ void StillScene::FindChanges(const FrameList& frame, const Mat4& viewProjection,
     }
 }
 
-// Whether the transparent meshes may look other than in the last frame: one changed, came
-// or went, or depends on the time.
-bool StillScene::TransparentChanged(const FrameList& frame,
+// Where the transparent meshes may look other than in the last frame: where one changed or
+// depends on the time, then and now; where all of them are and were, when they came, went or
+// are drawn in another order.
+void StillScene::TransparentChanges(const FrameList& frame, const Mat4& viewProjection,
                                     const std::function<bool(const MeshDraw&)>& timeless) {
-    m_drawKey.clear();
-    bool timed = false;
-    for (const MeshDraw& d : frame.transparent) {
-        AddDraw(m_drawKey, d);
-        timed = timed || !timeless(d);
+    const std::vector<MeshDraw>& draws = frame.transparent;
+    bool same = draws.size() == m_transparent.size();
+    for (size_t i = 0; same && i < draws.size(); ++i)
+        same = draws[i].source == m_transparent[i].source;
+    m_nextTransparent.resize(draws.size());
+    for (size_t i = 0; i < draws.size(); ++i) {
+        Drawn& now = m_nextTransparent[i];
+        now.source = draws[i].source;
+        now.key.clear();
+        AddDraw(now.key, draws[i]);
+        now.picture = PictureOf(BoundsOf(draws[i], Mat4::Identity()), viewProjection);
+        if (same && timeless(draws[i]) && now.key == m_transparent[i].key) continue;
+        if (now.picture.width > 0) m_changes.push_back(now.picture);
+        if (same && m_transparent[i].picture.width > 0)
+            m_changes.push_back(m_transparent[i].picture);
     }
-    const bool changed = timed || m_drawKey != m_transparentKey;
-    m_transparentKey.swap(m_drawKey);
-    return changed;
+    if (!same)
+        for (const Drawn& then : m_transparent)
+            if (then.picture.width > 0) m_changes.push_back(then.picture);
+    m_transparent.swap(m_nextTransparent);
 }
 
 bool StillScene::Still(const MeshDraw& d, const std::function<bool(const MeshDraw&)>& timeless) {

@@ -52,7 +52,8 @@ public:
     // view moves, say) or the still image is drawn again.
     bool ChangedWhole() const { return m_still.empty() || m_changed; }
     // Otherwise the parts where it may (-1..1, y up): the rest of the opaque meshes, the still
-    // ones' moving shadows, the transparent meshes when any changed, the particles.
+    // ones' moving shadows, the transparent meshes that changed (where they are and were),
+    // the particles.
     const std::vector<Rect>& Changes() const { return m_changes; }
 
 private:
@@ -61,14 +62,21 @@ private:
                    const Mat4& viewProjection);
     void FindChanges(const FrameList& frame, const Mat4& viewProjection,
                      const std::function<bool(const MeshDraw&)>& timeless);
-    bool TransparentChanged(const FrameList& frame,
+    void TransparentChanges(const FrameList& frame, const Mat4& viewProjection,
                             const std::function<bool(const MeshDraw&)>& timeless);
 
     float m_shadowMargin;
     StillFrames m_stillFrames;
     std::vector<const MeshDraw*> m_still, m_rest;
     std::vector<Shaded> m_shade;
-    std::vector<uint32_t> m_key, m_nextKey, m_drawKey, m_viewKey, m_transparentKey;
+    std::vector<uint32_t> m_key, m_nextKey, m_drawKey, m_viewKey;
+    // The transparent meshes as last drawn and as drawn now: each one's draw and picture part.
+    struct Drawn {
+        const void* source = nullptr;
+        std::vector<uint32_t> key;
+        Rect picture;
+    };
+    std::vector<Drawn> m_transparent, m_nextTransparent;
     std::vector<Rect> m_changes;
     uint32_t m_viewFrames = 0;
     std::vector<BoundingBox> m_reach;  // the moving casters in the light's clip space

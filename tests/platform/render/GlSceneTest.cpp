@@ -351,7 +351,11 @@ const char* kStillScene = R"({"nodes": [
   {"name": "Crate", "position": [-1.5, 1.3, 1], "scale": [0.8, 2.6, 0.8],
    "components": [{"type": "MeshRenderer", "material": "Materials/Grey", "parts": [{"shape": "box"}]}]},
   {"name": "Customer", "position": [0, 0.8, 0], "scale": [0.5, 1.6, 0.5],
-   "components": [{"type": "MeshRenderer", "material": "Materials/Grey", "parts": [{"shape": "box"}]}]}
+   "components": [{"type": "MeshRenderer", "material": "Materials/Grey", "parts": [{"shape": "box"}]}]},
+  {"name": "Pane", "position": [1.5, 1, 1.5], "scale": [1, 1.5, 0.1],
+   "components": [{"type": "MeshRenderer", "material": "Materials/Glass", "parts": [{"shape": "box"}]}]},
+  {"name": "Glass", "position": [-1, 0.4, -1], "scale": [0.4, 0.6, 0.4],
+   "components": [{"type": "MeshRenderer", "material": "Materials/Glass", "parts": [{"shape": "cylinder"}]}]}
 ]})";
 
 class GlStillSceneTest : public ::testing::Test {
@@ -360,7 +364,9 @@ protected:
         if (!TestGlContext()) GTEST_SKIP() << "no OpenGL ES context (no DISPLAY?)";
         engine = OpenScene(assets, kStillScene,
                            {{"resources/Materials/Grey.json",
-                             R"({"shader": "Lit", "colors": {"_MainColor": "#c0c0c0"}})"}});
+                             R"({"shader": "Lit", "colors": {"_MainColor": "#c0c0c0"}})"},
+                            {"resources/Materials/Glass.json",
+                             R"({"shader": "Glass", "colors": {"_MainColor": [0.8, 0.9, 1, 0.3]}})"}});
         renderer = &engine->GetService<engine::Renderer>();
         NewBackend();
         renderer->RedirectScreen(true);
@@ -431,7 +437,8 @@ TEST_F(GlStillSceneTest, CopiedStillMeshesShowWhatDrawingThemAnewShows) {
 
 // The screen's image keeps its picture from frame to frame, so a frame draws again only what
 // changed; the picture stays the one drawing it whole gives, while the customer walks below
-// a card that moves, turns translucent and goes, under a bar that stays.
+// a card that moves, turns translucent and goes, under a bar that stays, and a glass moves
+// on the floor in front of a pane that stays.
 TEST_F(GlStillSceneTest, AScreenThatKeepsItsPictureShowsWhatDrawingItWholeShows) {
     engine::Rect card{100, 250, 100, 80};
     engine::Rgba cardColor{0, 0.5f, 1, 1};
@@ -459,6 +466,10 @@ TEST_F(GlStillSceneTest, AScreenThatKeepsItsPictureShowsWhatDrawingItWholeShows)
     settle();
     shown = false;
     EXPECT_EQ(kept(), 0) << "gone";
+    settle();
+    engine::Node* glass = engine->FindNode("Glass");
+    glass->SetLocalPosition(glass->LocalPosition() + engine::Vec3{0.3f, 0, 0});
+    EXPECT_EQ(kept(), 0) << "glass moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Antialiasing, GlSceneTest,

@@ -86,9 +86,20 @@ TEST_F(StillSceneTest, OnlyWhatIsNotStillChangesThePicture) {
     f.transparent = {pane};
     Update(f);
     ASSERT_EQ(still.Changes().size(), 2u);
-    EXPECT_FLOAT_EQ(still.Changes()[1].width, 0.4f);
+    EXPECT_FLOAT_EQ(still.Changes()[0].width, 0.4f);  // the pane, then the clock
     Update(f);
     EXPECT_EQ(still.Changes().size(), 1u);  // as it was: only the clock
+    // A second pane that moves: where it is and where it was, and nothing of the first.
+    int movingSource = 0;
+    pane.source = &movingSource;
+    f.transparent.push_back(pane);
+    Update(f);
+    f.transparent[1].world =
+        engine::Mat4::Trs({0.2f, 0, 0}, engine::Quat{0, 0, 0, 1}, {0.4f, 0.4f, 0.4f});
+    Update(f);
+    ASSERT_EQ(still.Changes().size(), 3u);
+    EXPECT_FLOAT_EQ(still.Changes()[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(still.Changes()[1].x, -0.2f);
 
     Update(Frame(0.1f));
     EXPECT_TRUE(still.ChangedWhole());
