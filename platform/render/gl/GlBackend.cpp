@@ -404,7 +404,9 @@ struct GlBackend::Impl {
     void Submitted(GLsizei indexCount);
     void Kick();
 
-    GLuint DrawShadows(const FrameList& frame, Mat4& lightViewProjection);
+    bool FitShadows(const FrameList& frame, Mat4& lightViewProjection);
+    GLuint DrawShadows(const Mat4& lightViewProjection);
+    bool settledStale = true, movingStale = true;  // the maps' depth is not the casters' now
     void DrawCasters(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection);
     ShadowCasters shadowCasters;
     SteadyShadowFit shadowFit;
@@ -414,7 +416,7 @@ struct GlBackend::Impl {
     std::unique_ptr<GlImage> stillImage;
     std::vector<const MeshDraw*> opaqueDraws, transparentDraws;
     bool stillCopied = false;  // this frame's scene started from the still image
-    void SortScene(const FrameList& frame, GLuint sceneFbo, GLuint shadowMap,
+    void SortScene(const FrameList& frame, GLuint sceneFbo, bool shadows,
                    const Mat4& lightViewProjection);
     const std::vector<const MeshDraw*>& StartScene(const FrameList& frame, GLuint sceneFbo,
                                                    int width, int height, GLuint shadowMap,
@@ -829,20 +831,31 @@ void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
 // (a fit kept while that stays inside it), and gives the map to sample (0: no shadows). The settled
 // casters' depth is drawn once into its own map and kept; while only a few things move, each frame
 // copies it and draws just those on top. While nothing moves, the last map serves again.
-GLuint GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjection) {
-    if (!f.light.shadows || f.shadowCasters.empty()) return 0;
+// Fits the key light's map to the frame and sorts its casters; false when the frame has no
+// shadows. Their depth is drawn only by a frame that draws something (DrawShadows).
+bool GlBackend::Impl::FitShadows(const FrameList& f, Mat4& lightViewProjection) {
+    if (!f.light.shadows || f.shadowCasters.empty()) return false;
     std::optional<Mat4> fitted = shadowFit.Fit(f);
-    if (!fitted) return 0;
+    if (!fitted) return false;
     lightViewProjection = *fitted;
     shadowCasters.Update(f.shadowCasters, lightViewProjection);
-    if (shadowCasters.SettledChanged()) {
+    settledStale = settledStale || shadowCasters.SettledChanged();
+    movingStale = movingStale || shadowCasters.AnythingChanged();
+    return true;
+}
+
+// The casters' depth as they stand, drawn again where it changed since last drawn; the map
+// to look up.
+GLuint GlBackend::Impl::DrawShadows(const Mat4& lightViewProjection) {
+    if (settledStale) {
         glBindFramebuffer(GL_FRAMEBUFFER, settledFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(shadowCasters.Settled(), lightViewProjection);
+        settledStale = false;
     }
     if (shadowCasters.Moving().empty()) return settledTexture;
-    if (!shadowCasters.AnythingChanged()) return shadowTexture;
+    if (!movingStale) return shadowTexture;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
     glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
@@ -850,6 +863,7 @@ GLuint GlBackend::Impl::DrawShadows(const FrameList& f, Mat4& lightViewProjectio
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
     DrawCasters(shadowCasters.Moving(), lightViewProjection);
+    movingStale = false;
     return shadowTexture;
 }
 
@@ -868,10 +882,9 @@ void GlBackend::Impl::ClearScene(const FrameList& f) {
 
 // Sorts the opaque meshes into still ones and the rest when the scene's target is the
 // backend's own (the still ones are then copied in from their image).
-void GlBackend::Impl::SortScene(const FrameList& f, GLuint sceneFbo, GLuint shadowMap,
+void GlBackend::Impl::SortScene(const FrameList& f, GLuint sceneFbo, bool shadows,
                                 const Mat4& lightViewProjection) {
     const bool own = sceneImage && sceneFbo == sceneImage->fbo;
-    const bool shadows = shadowMap != 0;
     if (own) {
         if (shadows && shadowCasters.SettledChanged()) stillScene.Invalidate();
         static const std::vector<const MeshDraw*> kNone;
@@ -1190,8 +1203,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     m.ProgramsReady();
     ++m.frame;
     Mat4 lightViewProjection = Mat4::Identity();
-    GLuint shadowMap = m.DrawShadows(f, lightViewProjection);
-    bool shadows = shadowMap != 0;
+    const bool shadows = m.FitShadows(f, lightViewProjection);
 
     auto* image = dynamic_cast<GlImage*>(target);
     if (!image) {
@@ -1205,15 +1217,16 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     const bool apart = scaled || (!image && !m.screenDepth);
     GLuint sceneFbo = m.MultisampledTarget(sceneWidth, sceneHeight);
     if (!sceneFbo) sceneFbo = apart ? m.SceneTarget(sceneWidth, sceneHeight) : targetFbo;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, sceneWidth, sceneHeight);
-    m.SortScene(f, sceneFbo, shadowMap, lightViewProjection);
+    m.SortScene(f, sceneFbo, shadows, lightViewProjection);
     const bool keeps = f.screenFrame && sceneFbo != targetFbo && (image || m.screenKeeps);
     const std::vector<Rect>& redraw =
         m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
     if (!redraw.empty()) {
+        const GLuint shadowMap = shadows ? m.DrawShadows(lightViewProjection) : 0;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, sceneWidth, sceneHeight);
         m.ClipScene(f, redraw, sceneWidth, sceneHeight);
         const std::vector<const MeshDraw*>& opaque =
             m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
