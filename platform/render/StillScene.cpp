@@ -87,38 +87,27 @@ void Clip(std::vector<Polygon>& faces, Vec3 normal, float offset) {
     faces.swap(kept);
 }
 
-// The points through the camera onto its picture; the whole picture when one is behind it.
+// Grows lo..hi to take in where the world point shows on the camera's picture; the whole
+// picture, and false, when it is behind the camera.
+bool AddPoint(Vec3 p, const Mat4& viewProjection, Vec2& lo, Vec2& hi) {
+    const Vec4 clip = viewProjection * Vec4{p.x, p.y, p.z, 1};
+    if (clip.w <= 1e-6f) {
+        lo = {-1, -1};
+        hi = {1, 1};
+        return false;
+    }
+    const Vec2 at{clip.x / clip.w, clip.y / clip.w};
+    lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
+    hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
+    return true;
+}
+
+// The points through the camera onto its picture.
 void AddToPicture(const std::vector<Polygon>& faces, const Mat4& toWorld,
                   const Mat4& viewProjection, Vec2& lo, Vec2& hi) {
     for (const Polygon& face : faces)
-        for (Vec3 p : face) {
-            const Vec3 w = toWorld.ProjectPoint(p);
-            const Vec4 clip = viewProjection * Vec4{w.x, w.y, w.z, 1};
-            if (clip.w <= 1e-6f) {
-                lo = {-1, -1};
-                hi = {1, 1};
-                return;
-            }
-            const Vec2 at{clip.x / clip.w, clip.y / clip.w};
-            lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
-            hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
-        }
-}
-
-// Where the points show on the camera's picture, grown to take them in; the whole picture
-// when one is behind the camera.
-void AddCorners(const Vec3* corners, int count, const Mat4& viewProjection, Vec2& lo, Vec2& hi) {
-    for (int i = 0; i < count; ++i) {
-        const Vec4 clip = viewProjection * Vec4{corners[i].x, corners[i].y, corners[i].z, 1};
-        if (clip.w <= 1e-6f) {
-            lo = {-1, -1};
-            hi = {1, 1};
-            return;
-        }
-        const Vec2 at{clip.x / clip.w, clip.y / clip.w};
-        lo = {std::min(lo.x, at.x), std::min(lo.y, at.y)};
-        hi = {std::max(hi.x, at.x), std::max(hi.y, at.y)};
-    }
+        for (Vec3 p : face)
+            if (!AddPoint(toWorld.ProjectPoint(p), viewProjection, lo, hi)) return;
 }
 
 // The part of the picture (-1..1) a world box may show in; empty when it shows nowhere.
@@ -128,7 +117,8 @@ Rect PictureOf(const BoundingBox& box, const Mat4& viewProjection) {
         corners[c] = {c & 1 ? box.hi.x : box.lo.x, c & 2 ? box.hi.y : box.lo.y,
                       c & 4 ? box.hi.z : box.lo.z};
     Vec2 lo{1, 1}, hi{-1, -1};
-    AddCorners(corners, 8, viewProjection, lo, hi);
+    for (Vec3 corner : corners)
+        if (!AddPoint(corner, viewProjection, lo, hi)) break;
     lo = {std::max(lo.x, -1.0f), std::max(lo.y, -1.0f)};
     hi = {std::min(hi.x, 1.0f), std::min(hi.y, 1.0f)};
     if (lo.x >= hi.x || lo.y >= hi.y) return {};
