@@ -433,6 +433,8 @@ struct GlBackend::Impl {
     void DrawMeshes(const FrameList& frame, std::span<const MeshDraw* const> draws, bool shadows,
                     const Mat4& lightViewProjection);
     void DrawParticles(const FrameList& frame);
+    void DrawScene(const FrameList& frame, GLuint sceneFbo, int width, int height,
+                   const std::vector<Rect>& redraw, bool shadows, const Mat4& lightViewProjection);
     void DrawUi(const FrameList& frame, const Rect& part);
     void KeepUiTextures(const FrameList& frame);
     std::vector<uint32_t> partIndices;  // the interface's triangles a part of the screen shows
@@ -827,12 +829,9 @@ void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// Renders the shadow casters' depth from the key light, fitted around what the camera sees
-// (a fit kept while that stays inside it), and gives the map to sample (0: no shadows). The settled
-// casters' depth is drawn once into its own map and kept; while only a few things move, each frame
-// copies it and draws just those on top. While nothing moves, the last map serves again.
-// Fits the key light's map to the frame and sorts its casters; false when the frame has no
-// shadows. Their depth is drawn only by a frame that draws something (DrawShadows).
+// Fits the key light's map around what the camera sees (a fit kept while that stays inside
+// it) and sorts its casters; false when the frame has no shadows. Their depth is drawn only
+// by a frame that draws something (DrawShadows).
 bool GlBackend::Impl::FitShadows(const FrameList& f, Mat4& lightViewProjection) {
     if (!f.light.shadows || f.shadowCasters.empty()) return false;
     std::optional<Mat4> fitted = shadowFit.Fit(f);
@@ -844,8 +843,9 @@ bool GlBackend::Impl::FitShadows(const FrameList& f, Mat4& lightViewProjection) 
     return true;
 }
 
-// The casters' depth as they stand, drawn again where it changed since last drawn; the map
-// to look up.
+// The casters' depth as they stand, and the map to look up. The settled casters' depth is
+// drawn once into its own map and kept; while only a few things move, a frame copies it and
+// draws just those on top. While nothing moved since, the last map serves again.
 GLuint GlBackend::Impl::DrawShadows(const Mat4& lightViewProjection) {
     if (settledStale) {
         glBindFramebuffer(GL_FRAMEBUFFER, settledFbo);
@@ -972,6 +972,36 @@ void GlBackend::Impl::ClipScene(const FrameList& f, const std::vector<Rect>& red
     clip[3] = std::min(static_cast<int>(std::ceil(y1)) + 1, height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+}
+
+// The scene into its target, within what the parts to draw again show of it.
+void GlBackend::Impl::DrawScene(const FrameList& f, GLuint sceneFbo, int width, int height,
+                                const std::vector<Rect>& redraw, bool shadows,
+                                const Mat4& lightViewProjection) {
+    const GLuint shadowMap = shadows ? DrawShadows(lightViewProjection) : 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowMap ? shadowMap : dummyShadow);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, width, height);
+    ClipScene(f, redraw, width, height);
+    const std::vector<const MeshDraw*>& opaque =
+        StartScene(f, sceneFbo, width, height, shadowMap, lightViewProjection);
+    glViewport(0, 0, width, height);
+    MaskOpaqueUi(f, width);
+    if (stillCopied) DrawShaded(f, width, height, shadows, lightViewProjection);
+
+    SetOpaqueState();
+    DrawMeshes(f, opaque, shadows, lightViewProjection);
+    Kick();
+
+    // Transparent, far to near: both sides, blended, depth tested but not written.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(f, Pointers(f.transparent, transparentDraws), shadows, lightViewProjection);
+    DrawParticles(f);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlBackend::Impl::DrawMeshes(const FrameList& f, std::span<const MeshDraw* const> draws,
@@ -1140,8 +1170,9 @@ void GlBackend::Impl::DrawUi(const FrameList& f, const Rect& part) {
 void GlBackend::Impl::KeepUiTextures(const FrameList& f) {
     if (!f.ui) return;
     for (const UiBatch& batch : f.ui->Batches()) {
+        if (!batch.font && !batch.sprite) continue;
         auto& textures = batch.font ? fonts : sprites;
-        const uint64_t id = batch.font ? batch.font->Id() : batch.sprite ? batch.sprite->Id() : 0;
+        const uint64_t id = batch.font ? batch.font->Id() : batch.sprite->Id();
         if (auto it = textures.find(id); it != textures.end()) it->second.lastFrame = frame;
     }
 }
@@ -1222,30 +1253,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
     const std::vector<Rect>& redraw =
         m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
     if (!redraw.empty()) {
-        const GLuint shadowMap = shadows ? m.DrawShadows(lightViewProjection) : 0;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : m.dummyShadow);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-        glViewport(0, 0, sceneWidth, sceneHeight);
-        m.ClipScene(f, redraw, sceneWidth, sceneHeight);
-        const std::vector<const MeshDraw*>& opaque =
-            m.StartScene(f, sceneFbo, sceneWidth, sceneHeight, shadowMap, lightViewProjection);
-        glViewport(0, 0, sceneWidth, sceneHeight);
-        m.MaskOpaqueUi(f, sceneWidth);
-        if (m.stillCopied) m.DrawShaded(f, sceneWidth, sceneHeight, shadows, lightViewProjection);
-
-        SetOpaqueState();
-        m.DrawMeshes(f, opaque, shadows, lightViewProjection);
-        m.Kick();
-
-        // Transparent, far to near: both sides, blended, depth tested but not written.
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        m.DrawMeshes(f, Pointers(f.transparent, m.transparentDraws), shadows, lightViewProjection);
-        m.DrawParticles(f);
-        glDisable(GL_SCISSOR_TEST);
+        m.DrawScene(f, sceneFbo, sceneWidth, sceneHeight, redraw, shadows, lightViewProjection);
         for (const Rect& part : redraw) {
             m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, part);
             m.DrawUi(f, part);
