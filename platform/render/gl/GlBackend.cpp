@@ -383,7 +383,7 @@ struct GlBackend::Impl {
     GLuint MultisampledTarget(int width, int height);
     void FindSamples(Antialiasing antialiasing);
     void Present(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
-                 const FrameList& frame, const Rect& redraw);
+                 const FrameList& frame, const Rect& part);
     void DrawUncovered(const FrameList& frame);
     std::vector<Rect> uncovered;
     std::vector<UiVertex> rectVertices;  // of the scene's copy or of the opaque interface
@@ -531,7 +531,7 @@ void GlBackend::Impl::FindSamples(Antialiasing antialiasing) {
 // by triangles (a software rasteriser's scaling blit costs many times as much); the
 // interface is drawn after, at full size.
 void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sceneWidth,
-                              int sceneHeight, const FrameList& f, const Rect& redraw) {
+                              int sceneHeight, const FrameList& f, const Rect& part) {
     const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
     if (multisampled && source == multisampled->fbo) {
         GLuint resolved = toImage && !scaled ? target : SceneTarget(sceneWidth, sceneHeight);
@@ -540,11 +540,10 @@ void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sc
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, f.width, f.height);
-    if (redraw.width < static_cast<float>(f.width) ||
-        redraw.height < static_cast<float>(f.height)) {
+    if (part.width < static_cast<float>(f.width) || part.height < static_cast<float>(f.height)) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(redraw.x), static_cast<GLint>(redraw.y),
-                  static_cast<GLsizei>(redraw.width), static_cast<GLsizei>(redraw.height));
+        glScissor(static_cast<GLint>(part.x), static_cast<GLint>(part.y),
+                  static_cast<GLsizei>(part.width), static_cast<GLsizei>(part.height));
     }
     if (source == target) return;
     glDisable(GL_DEPTH_TEST);
@@ -1119,11 +1118,11 @@ void CullToPart(const UiDrawList& ui, const std::vector<uint32_t>& indices,
     }
 }
 
-// The interface over the part of the screen: only the triangles that touch it.
+// The interface over the part of the screen: only the triangles that touch it (of those
+// grouped by texture once for the frame's parts).
 void GlBackend::Impl::DrawUi(const FrameList& f, const Rect& part) {
     const UiDrawList* ui = f.ui;
     if (!ui || ui->Indices().empty()) return;
-    ui->Grouped(uiIndices, uiBatches);
     const bool whole =
         part.width >= static_cast<float>(f.width) && part.height >= static_cast<float>(f.height);
     if (!whole) CullToPart(*ui, uiIndices, uiBatches, part, partIndices, partBatches);
@@ -1254,6 +1253,7 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
     if (!redraw.empty()) {
         m.DrawScene(f, sceneFbo, sceneWidth, sceneHeight, redraw, shadows, lightViewProjection);
+        if (f.ui) f.ui->Grouped(m.uiIndices, m.uiBatches);
         for (const Rect& part : redraw) {
             m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, part);
             m.DrawUi(f, part);
