@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -329,6 +330,21 @@ const std::vector<const MeshDraw*>& Pointers(const std::vector<MeshDraw>& draws,
     return out;
 }
 
+// The shadow map's texels a box in the light's clip space covers, with one to spare.
+std::array<int, 4> Texels(const BoundingBox& box) {
+    if (box.Empty()) return {0, 0, 0, 0};
+    auto at = [](float clip) {
+        return std::clamp((clip + 1) * 0.5f, 0.0f, 1.0f) * static_cast<float>(kShadowSize);
+    };
+    auto below = [&](float clip) {
+        return std::max(static_cast<int>(std::floor(at(clip))) - 1, 0);
+    };
+    auto above = [&](float clip) {
+        return std::min(static_cast<int>(std::ceil(at(clip))) + 1, kShadowSize);
+    };
+    return {below(box.lo.x), below(box.lo.y), above(box.hi.x), above(box.hi.y)};
+}
+
 void SetOpaqueState() {
     // Depth on, back faces culled. Our triangles wind clockwise on the screen.
     glEnable(GL_DEPTH_TEST);
@@ -407,7 +423,11 @@ struct GlBackend::Impl {
     bool FitShadows(const FrameList& frame, Mat4& lightViewProjection);
     GLuint DrawShadows(const Mat4& lightViewProjection);
     bool settledStale = true, movingStale = true;  // the maps' depth is not the casters' now
-    void DrawCasters(const std::vector<const MeshDraw*>& casters, const Mat4& lightViewProjection);
+    // The texels (x0, y0, x1, y1) of the moving casters' map that differ from the settled map:
+    // where the moving casters were drawn last.
+    std::array<int, 4> movingTexels{0, 0, kShadowSize, kShadowSize};
+    BoundingBox DrawCasters(const std::vector<const MeshDraw*>& casters,
+                            const Mat4& lightViewProjection);
     ShadowCasters shadowCasters;
     SteadyShadowFit shadowFit;
     // The still meshes, drawn once into an image of the scene's size and copied in each frame.
@@ -806,8 +826,9 @@ void GlBackend::Impl::Evict() {
         }
 }
 
-void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
-                                  const Mat4& lightViewProjection) {
+// Gives the box, in the light's clip space, around the casters drawn.
+BoundingBox GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
+                                         const Mat4& lightViewProjection) {
     // The depth test writes the depth: without it the map would stay as cleared (no shadows).
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -818,14 +839,19 @@ void GlBackend::Impl::DrawCasters(const std::vector<const MeshDraw*>& casters,
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadowProgram);
     SetMatrix(shadowLightViewProjection, lightViewProjection);
+    BoundingBox drawn;
     for (const MeshDraw* d : casters) {
         if (!BoxMayShow(*d, lightViewProjection)) continue;  // outside the fitted map
         const GpuMesh& gpu = Upload(*d->mesh);
         SetMatrix(shadowModel, d->world);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        const BoundingBox box = BoundsOf(*d, lightViewProjection);
+        drawn.Add(box.lo);
+        drawn.Add(box.hi);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    return drawn;
 }
 
 // Fits the key light's map around what the camera sees (a fit kept while that stays inside
@@ -843,8 +869,9 @@ bool GlBackend::Impl::FitShadows(const FrameList& f, Mat4& lightViewProjection) 
 }
 
 // The casters' depth as they stand, and the map to look up. The settled casters' depth is
-// drawn once into its own map and kept; while only a few things move, a frame copies it and
-// draws just those on top. While nothing moved since, the last map serves again.
+// drawn once into its own map and kept; while only a few things move, a frame copies it back
+// where they were drawn last and draws just those on top. While nothing moved since, the
+// last map serves again.
 GLuint GlBackend::Impl::DrawShadows(const Mat4& lightViewProjection) {
     if (settledStale) {
         glBindFramebuffer(GL_FRAMEBUFFER, settledFbo);
@@ -852,16 +879,19 @@ GLuint GlBackend::Impl::DrawShadows(const Mat4& lightViewProjection) {
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(shadowCasters.Settled(), lightViewProjection);
         settledStale = false;
+        movingTexels = {0, 0, kShadowSize, kShadowSize};
     }
     if (shadowCasters.Moving().empty()) return settledTexture;
     if (!movingStale) return shadowTexture;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
-                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const auto [x0, y0, x1, y1] = movingTexels;
+    if (x1 > x0 && y1 > y0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, settledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
-    DrawCasters(shadowCasters.Moving(), lightViewProjection);
+    movingTexels = Texels(DrawCasters(shadowCasters.Moving(), lightViewProjection));
     movingStale = false;
     return shadowTexture;
 }
