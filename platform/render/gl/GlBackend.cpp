@@ -398,8 +398,9 @@ struct GlBackend::Impl {
     GLuint SceneTarget(int width, int height);
     GLuint MultisampledTarget(int width, int height);
     void FindSamples(Antialiasing antialiasing);
-    void Present(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
-                 const FrameList& frame, const Rect& part);
+    GLuint Resolved(GLuint source, GLuint target, bool toImage, int sceneWidth, int sceneHeight,
+                    const FrameList& frame);
+    void Present(GLuint source, GLuint target, const FrameList& frame, const Rect& part);
     void DrawUncovered(const FrameList& frame);
     std::vector<Rect> uncovered;
     std::vector<UiVertex> rectVertices;  // of the scene's copy or of the opaque interface
@@ -545,19 +546,22 @@ void GlBackend::Impl::FindSamples(Antialiasing antialiasing) {
     samples = wanted && most >= 2 ? std::min(most, 4) : 0;
 }
 
-// The scene, drawn into `source`, onto the frame's target. A multisampled scene is resolved
-// at its own size first (one blit cannot resolve and scale), into the target itself when that
-// is an image of the same size; the scene's image is then drawn over the target, scaled up
-// by triangles (a software rasteriser's scaling blit costs many times as much); the
-// interface is drawn after, at full size.
-void GlBackend::Impl::Present(GLuint source, GLuint target, bool toImage, int sceneWidth,
-                              int sceneHeight, const FrameList& f, const Rect& part) {
+// Where the scene's picture is to be copied from: a multisampled scene is resolved at its own
+// size first (one blit cannot resolve and scale), into the target itself when that is an
+// image of the same size. Once a frame, however many parts it draws again.
+GLuint GlBackend::Impl::Resolved(GLuint source, GLuint target, bool toImage, int sceneWidth,
+                                 int sceneHeight, const FrameList& f) {
+    if (!multisampled || source != multisampled->fbo) return source;
     const bool scaled = sceneWidth < f.width || sceneHeight < f.height;
-    if (multisampled && source == multisampled->fbo) {
-        GLuint resolved = toImage && !scaled ? target : SceneTarget(sceneWidth, sceneHeight);
-        Resolve(source, resolved, sceneWidth, sceneHeight);
-        source = resolved;
-    }
+    const GLuint resolved = toImage && !scaled ? target : SceneTarget(sceneWidth, sceneHeight);
+    Resolve(source, resolved, sceneWidth, sceneHeight);
+    return resolved;
+}
+
+// The scene's picture, `source`, onto the part of the frame's target: drawn over it scaled up
+// by triangles (a software rasteriser's scaling blit costs many times as much), unless the
+// scene was drawn in the target itself; the interface is drawn after, at full size.
+void GlBackend::Impl::Present(GLuint source, GLuint target, const FrameList& f, const Rect& part) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, f.width, f.height);
     if (part.width < static_cast<float>(f.width) || part.height < static_cast<float>(f.height)) {
@@ -1283,9 +1287,11 @@ void GlBackend::Draw(const FrameList& f, OffscreenImage* target) {
         m.Redraw(f, image ? image->serial : 0, keeps, sceneWidth, sceneHeight);
     if (!redraw.empty()) {
         m.DrawScene(f, sceneFbo, sceneWidth, sceneHeight, redraw, shadows, lightViewProjection);
+        const GLuint picture =
+            m.Resolved(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f);
         if (f.ui) f.ui->Grouped(m.uiIndices, m.uiBatches);
         for (const Rect& part : redraw) {
-            m.Present(sceneFbo, targetFbo, image != nullptr, sceneWidth, sceneHeight, f, part);
+            m.Present(picture, targetFbo, f, part);
             m.DrawUi(f, part);
         }
         glDisable(GL_SCISSOR_TEST);
