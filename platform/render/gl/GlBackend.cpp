@@ -330,19 +330,28 @@ const std::vector<const MeshDraw*>& Pointers(const std::vector<MeshDraw>& draws,
     return out;
 }
 
-// The shadow map's texels a box in the light's clip space covers, with one to spare.
+// The whole pixels of a width x height target from lo to hi (-1..1 across it), with one to
+// spare on each side, within `within` (x0, y0, x1, y1); x1 <= x0 or y1 <= y0 when none.
+std::array<int, 4> PixelsOf(Vec2 lo, Vec2 hi, int width, int height,
+                            const std::array<int, 4>& within) {
+    auto edge = [](float clip, int size, int least, int most, bool upper) {
+        const float at = std::clamp((clip + 1) * 0.5f * static_cast<float>(size),
+                                    static_cast<float>(least - 1), static_cast<float>(most + 1));
+        const int pixel =
+            upper ? static_cast<int>(std::ceil(at)) + 1 : static_cast<int>(std::floor(at)) - 1;
+        return std::clamp(pixel, least, most);
+    };
+    return {edge(lo.x, width, within[0], within[2], false),
+            edge(lo.y, height, within[1], within[3], false),
+            edge(hi.x, width, within[0], within[2], true),
+            edge(hi.y, height, within[1], within[3], true)};
+}
+
+// The shadow map's texels a box in the light's clip space covers.
 std::array<int, 4> Texels(const BoundingBox& box) {
     if (box.Empty()) return {0, 0, 0, 0};
-    auto at = [](float clip) {
-        return std::clamp((clip + 1) * 0.5f, 0.0f, 1.0f) * static_cast<float>(kShadowSize);
-    };
-    auto below = [&](float clip) {
-        return std::max(static_cast<int>(std::floor(at(clip))) - 1, 0);
-    };
-    auto above = [&](float clip) {
-        return std::min(static_cast<int>(std::ceil(at(clip))) + 1, kShadowSize);
-    };
-    return {below(box.lo.x), below(box.lo.y), above(box.hi.x), above(box.hi.y)};
+    return PixelsOf({box.lo.x, box.lo.y}, {box.hi.x, box.hi.y}, kShadowSize, kShadowSize,
+                    {0, 0, kShadowSize, kShadowSize});
 }
 
 void SetOpaqueState() {
@@ -446,7 +455,7 @@ struct GlBackend::Impl {
     void DrawStillImage(const FrameList& frame, int width, int height, GLuint shadowMap,
                         const Mat4& lightViewProjection);
     // The scene's pixels this frame draws: those the parts of the target drawn again show.
-    int clip[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
+    std::array<int, 4> clip{};  // x0, y0, x1, y1
     void ClipScene(const FrameList& frame, const std::vector<Rect>& redraw, int width, int height);
     void DrawShaded(const FrameList& frame, int width, int height, bool shadows,
                     const Mat4& lightViewProjection);
@@ -975,11 +984,7 @@ void GlBackend::Impl::DrawShaded(const FrameList& f, int width, int height, bool
     if (stillScene.Shade().empty()) return;
     SetOpaqueState();
     for (const StillScene::Shaded& s : stillScene.Shade()) {
-        auto pixel = [](float at, int size) { return (at + 1) * 0.5f * static_cast<float>(size); };
-        const int x0 = std::max(static_cast<int>(std::floor(pixel(s.lo.x, width))) - 1, clip[0]);
-        const int y0 = std::max(static_cast<int>(std::floor(pixel(s.lo.y, height))) - 1, clip[1]);
-        const int x1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.x, width))) + 1, clip[2]);
-        const int y1 = std::min(static_cast<int>(std::ceil(pixel(s.hi.y, height))) + 1, clip[3]);
+        const auto [x0, y0, x1, y1] = PixelsOf(s.lo, s.hi, width, height, clip);
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(x0, y0, x1 - x0, y1 - y0);
         DrawMeshes(f, {&s.draw, 1}, shadows, lightViewProjection);
