@@ -13,15 +13,54 @@ void UiDrawList::Clear() {
     m_indices.clear();
     m_batches.clear();
     m_opaque.clear();
+    m_overlays.clear();
     m_transform = {};
 }
 
 // Only where the transform keeps rectangles upright: a turned one covers no rectangle whole.
-void UiDrawList::AddOpaque(Vec2 min, Vec2 max, Rgba color) {
+std::optional<Rect> UiDrawList::OpaqueOnScreen(Vec2 min, Vec2 max, Rgba color) const {
     const UiTransform& t = m_transform;
-    if (color.a < 1 || t.xAxis.y != 0 || t.yAxis.x != 0 || t.xAxis.x <= 0 || t.yAxis.y <= 0) return;
+    if (color.a < 1 || t.xAxis.y != 0 || t.yAxis.x != 0 || t.xAxis.x <= 0 || t.yAxis.y <= 0)
+        return std::nullopt;
     Vec2 lo = t.Apply(min), hi = t.Apply(max);
-    if (hi.x > lo.x && hi.y > lo.y) m_opaque.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    if (hi.x <= lo.x || hi.y <= lo.y) return std::nullopt;
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+void UiDrawList::AddOpaque(Vec2 min, Vec2 max, Rgba color) {
+    if (auto rect = OpaqueOnScreen(min, max, color)) m_opaque.push_back(*rect);
+}
+
+void UiDrawList::AddOverlay(Vec2 min, Vec2 max, Rgba color, uint32_t before) {
+    if (auto rect = OpaqueOnScreen(min, max, color)) m_overlays.push_back({*rect, before});
+}
+
+// The triangle from index `first` on lies whole within an overlay drawn after it. Every pixel
+// it would touch, the overlay's full alpha then overwrites.
+bool UiDrawList::Hidden(uint32_t first) const {
+    for (auto overlay = m_overlays.rbegin();
+         overlay != m_overlays.rend() && overlay->before > first; ++overlay)
+        if (overlay->rect.Contains(m_vertices[m_indices[first]].position) &&
+            overlay->rect.Contains(m_vertices[m_indices[first + 1]].position) &&
+            overlay->rect.Contains(m_vertices[m_indices[first + 2]].position))
+            return true;
+    return false;
+}
+
+// The batches less their hidden triangles.
+void UiDrawList::Visible(std::vector<uint32_t>& indices, std::vector<UiBatch>& batches) const {
+    indices.clear();
+    batches.clear();
+    for (UiBatch batch : m_batches) {
+        const uint32_t end = batch.firstIndex + batch.indexCount;
+        const auto first = static_cast<uint32_t>(indices.size());
+        for (uint32_t i = batch.firstIndex; i + 2 < end; i += 3)
+            if (!Hidden(i))
+                indices.insert(indices.end(), m_indices.begin() + i, m_indices.begin() + i + 3);
+        batch.firstIndex = first;
+        batch.indexCount = static_cast<uint32_t>(indices.size()) - first;
+        if (batch.indexCount > 0) batches.push_back(batch);
+    }
 }
 
 void UiDrawList::Uncovered(float width, float height, float inset, std::vector<Rect>& out) const {
@@ -73,6 +112,7 @@ void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, fl
 
 void UiDrawList::AddRect(const Rect& rect, Rgba color) {
     Use(nullptr, nullptr);
+    AddOverlay(rect.Min(), rect.Max(), color, static_cast<uint32_t>(m_indices.size()));
     Quad({rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {0, 0}, {1, 1}, color);
     AddOpaque(rect.Min(), rect.Max(), color);
 }
@@ -145,8 +185,10 @@ void UiDrawList::Sliced(const Rect& rect, const Sprite& sprite, Rgba color) {
     if (unshrunk && sprite.OpaqueDown()) AddOpaque({xs[1], ys[0]}, {xs[2], ys[3]}, color);
     if (!middle || xs[2] <= xs[1] || ys[2] <= ys[1]) return;
     Use(nullptr, nullptr);
-    Quad({xs[1], ys[1]}, {xs[2], ys[2]}, {0, 0}, {1, 1},
-         {color.r * middle->r, color.g * middle->g, color.b * middle->b, color.a * middle->a});
+    const Rgba plain{color.r * middle->r, color.g * middle->g, color.b * middle->b,
+                     color.a * middle->a};
+    AddOverlay({xs[1], ys[1]}, {xs[2], ys[2]}, plain, static_cast<uint32_t>(m_indices.size()));
+    Quad({xs[1], ys[1]}, {xs[2], ys[2]}, {0, 0}, {1, 1}, plain);
 }
 
 // A pie from 12 o'clock, clockwise (counter-clockwise when reversed).
@@ -207,17 +249,19 @@ constexpr size_t kGroupSearch = 32;
 }  // namespace
 
 void UiDrawList::Grouped(std::vector<uint32_t>& indices, std::vector<UiBatch>& batches) const {
+    std::vector<uint32_t> shown;
+    std::vector<UiBatch> shownBatches;
+    Visible(shown, shownBatches);
     std::vector<Bounds> bounds;
-    bounds.reserve(m_batches.size());
-    for (const UiBatch& batch : m_batches)
-        bounds.push_back(BoundsOf(batch, m_vertices, m_indices));
-    std::vector<std::vector<size_t>> groups;  // batches of m_batches, in drawing order
-    for (size_t i = 0; i < m_batches.size(); ++i) {
-        if (m_batches[i].indexCount == 0) continue;
+    bounds.reserve(shownBatches.size());
+    for (const UiBatch& batch : shownBatches)
+        bounds.push_back(BoundsOf(batch, m_vertices, shown));
+    std::vector<std::vector<size_t>> groups;  // batches of shownBatches, in drawing order
+    for (size_t i = 0; i < shownBatches.size(); ++i) {
         std::vector<size_t>* join = nullptr;
         for (size_t back = 0; back < std::min(groups.size(), kGroupSearch) && !join; ++back) {
             std::vector<size_t>& group = groups[groups.size() - 1 - back];
-            if (SameTexture(m_batches[group.front()], m_batches[i])) {
+            if (SameTexture(shownBatches[group.front()], shownBatches[i])) {
                 join = &group;
                 break;
             }
@@ -232,12 +276,12 @@ void UiDrawList::Grouped(std::vector<uint32_t>& indices, std::vector<UiBatch>& b
     indices.clear();
     batches.clear();
     for (const std::vector<size_t>& group : groups) {
-        UiBatch out = m_batches[group.front()];
+        UiBatch out = shownBatches[group.front()];
         out.firstIndex = static_cast<uint32_t>(indices.size());
         for (size_t member : group) {
-            const UiBatch& b = m_batches[member];
-            indices.insert(indices.end(), m_indices.begin() + b.firstIndex,
-                           m_indices.begin() + b.firstIndex + b.indexCount);
+            const UiBatch& b = shownBatches[member];
+            indices.insert(indices.end(), shown.begin() + b.firstIndex,
+                           shown.begin() + b.firstIndex + b.indexCount);
         }
         out.indexCount = static_cast<uint32_t>(indices.size()) - out.firstIndex;
         batches.push_back(out);

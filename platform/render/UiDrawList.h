@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -67,10 +68,12 @@ public:
     // and still shows.
     void Uncovered(float width, float height, float inset, std::vector<Rect>& out) const;
 
-    // The same picture in fewer batches: a batch moves back to join an earlier one with the
-    // same texture when nothing drawn in between overlaps it (widgets side by side that take
-    // turns between text and plain colour draw as two batches, not one per widget). Writes
-    // the reordered indices and their batches into the buffers given.
+    // The same picture in fewer batches and triangles: a triangle that a plain rectangle of
+    // full alpha drawn after it covers whole is left out (a panel laid over another hides
+    // it), and a batch moves back to join an earlier one with the same texture when nothing
+    // drawn in between overlaps it (widgets side by side that take turns between text and
+    // plain colour draw as two batches, not one per widget). Writes the indices and their
+    // batches into the buffers given.
     void Grouped(std::vector<uint32_t>& indices, std::vector<UiBatch>& batches) const;
 
 private:
@@ -79,12 +82,24 @@ private:
     void Radial(const Rect& rect, Rgba color, float amount, bool reverse);
     void Sliced(const Rect& rect, const Sprite& sprite, Rgba color);
     void AddOpaque(Vec2 min, Vec2 max, Rgba color);
+    std::optional<Rect> OpaqueOnScreen(Vec2 min, Vec2 max, Rgba color) const;
+    void AddOverlay(Vec2 min, Vec2 max, Rgba color, uint32_t before);
+    bool Hidden(uint32_t first) const;
+    void Visible(std::vector<uint32_t>& indices, std::vector<UiBatch>& batches) const;
+
+    // A plain rectangle of full alpha: it hides exactly what the indices before `before`
+    // draw within it.
+    struct Overlay {
+        Rect rect;
+        uint32_t before;
+    };
 
     UiTransform m_transform;
     std::vector<UiVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<UiBatch> m_batches;
     std::vector<Rect> m_opaque;
+    std::vector<Overlay> m_overlays;
 };
 
 }  // namespace engine

@@ -473,6 +473,90 @@ TEST(UiDrawListTest, GroupsBatchesByTextureWithoutChangingWhatIsOnTop) {
     EXPECT_EQ(batches[3].indexCount, 6u);
 }
 
+// A panel laid over another hides it: the triangles that a plain rectangle of full alpha
+// drawn later covers whole are not drawn; what it covers in part, shows through, or is drawn
+// after it still is.
+TEST(UiDrawListTest, LeavesOutWhatALaterOpaqueRectangleCoversWhole) {
+    const engine::Sprite icon(2, 2, std::vector<uint8_t>(16, 255));
+    const engine::Sprite panel(12, 12, std::vector<uint8_t>(12 * 12 * 4, 255), {4, 4, 4, 4});
+    const engine::Rgba opaque{0.2f, 0.1f, 0.1f, 1};
+    struct Case {
+        const char* what;
+        std::function<void(engine::UiDrawList&)> draw;
+        size_t triangles;  // of the last thing drawn, the rectangle over the icon, and the icon
+    };
+    const Case cases[] = {
+        {"icon below a plain rectangle",
+         [&](auto& l) {
+             l.AddSprite({10, 10, 20, 20}, icon, {1, 1, 1, 1});
+             l.AddRect({0, 0, 40, 40}, opaque);
+         },
+         2},
+        {"icon edge to edge with it",
+         [&](auto& l) {
+             l.AddSprite({0, 0, 40, 40}, icon, {1, 1, 1, 1});
+             l.AddRect({0, 0, 40, 40}, opaque);
+         },
+         2},
+        {"icon partly out of it",
+         [&](auto& l) {
+             l.AddSprite({30, 10, 20, 20}, icon, {1, 1, 1, 1});
+             l.AddRect({0, 0, 40, 40}, opaque);
+         },
+         4},
+        {"icon above it",
+         [&](auto& l) {
+             l.AddRect({0, 0, 40, 40}, opaque);
+             l.AddSprite({10, 10, 20, 20}, icon, {1, 1, 1, 1});
+         },
+         4},
+        {"rectangle see-through",
+         [&](auto& l) {
+             l.AddSprite({10, 10, 20, 20}, icon, {1, 1, 1, 1});
+             l.AddRect({0, 0, 40, 40}, {0.2f, 0.1f, 0.1f, 0.99f});
+         },
+         4},
+        {"rectangle turned",
+         [&](auto& l) {
+             l.AddSprite({10, 10, 20, 20}, icon, {1, 1, 1, 1});
+             l.SetTransform({{20, 20}, {0.8f, 0.6f}, {-0.6f, 0.8f}});
+             l.AddRect({-40, -40, 80, 80}, opaque);
+         },
+         4},
+        {"icon below a sliced panel's plain middle",
+         [&](auto& l) {
+             l.AddSprite({10, 10, 20, 20}, icon, {1, 1, 1, 1});
+             l.AddSprite({0, 0, 40, 40}, panel, {1, 1, 1, 1}, {engine::SpriteFill::Mode::Sliced});
+         },
+         8 * 2 + 2},
+        {"text below it, the rectangle's own text above",
+         [&](auto& l) {
+             const engine::PlacedGlyph glyph{nullptr, {12, 12},     {20, 22}, {0, 0},
+                                             {8, 10}, {1, 1, 1, 1}, 10};
+             l.AddText({glyph, glyph});
+             l.AddRect({0, 0, 40, 40}, opaque);
+             l.AddText({glyph});
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::UiDrawList list;
+        c.draw(list);
+        std::vector<uint32_t> indices;
+        std::vector<engine::UiBatch> batches;
+        list.Grouped(indices, batches);
+        EXPECT_EQ(indices.size(), c.triangles * 3);
+        uint32_t counted = 0;
+        for (const engine::UiBatch& b : batches) {
+            EXPECT_GT(b.indexCount, 0u);
+            EXPECT_EQ(b.firstIndex, counted);
+            counted += b.indexCount;
+        }
+        EXPECT_EQ(counted, indices.size());
+    }
+}
+
 TEST(PictureTest, ReadsAnImageBackAndEncodesPngThatDecodesToItsSize) {
     engine::NullBackend backend;
     auto image = backend.CreateOffscreen(30, 20, 16);
