@@ -112,9 +112,12 @@ void UiDrawList::Quad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Rgba color, fl
 
 void UiDrawList::AddRect(const Rect& rect, Rgba color) {
     Use(nullptr, nullptr);
-    AddOverlay(rect.Min(), rect.Max(), color, static_cast<uint32_t>(m_indices.size()));
+    const auto before = static_cast<uint32_t>(m_indices.size());
     Quad({rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, {0, 0}, {1, 1}, color);
-    AddOpaque(rect.Min(), rect.Max(), color);
+    if (auto onScreen = OpaqueOnScreen(rect.Min(), rect.Max(), color)) {
+        m_opaque.push_back(*onScreen);
+        m_overlays.push_back({*onScreen, before});
+    }
 }
 
 void UiDrawList::AddSprite(const Rect& rect, const Sprite& sprite, Rgba color,
